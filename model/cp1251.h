@@ -1,0 +1,16 @@
+#pragma once
+// The one Windows-1251 <-> UTF-8 converter of the project. Everything inside the image, on the
+// wire and in the settings files is Windows-1251; everything in memory is UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace kovl {
+
+// Every byte maps to a character; the one unassigned byte (0x98) becomes U+FFFD.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Characters without a Windows-1251 byte, and malformed UTF-8, become '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+} // namespace kovl

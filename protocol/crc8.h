@@ -1,0 +1,11 @@
+#pragma once
+// CRC-8 of the device protocol: polynomial 0x31, initial 0xFF, MSB first, no reflection, no XOR.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kovl {
+
+std::uint8_t Crc8(const std::uint8_t* bytes, std::size_t count);
+
+} // namespace kovl

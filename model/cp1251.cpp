@@ -91,6 +91,10 @@ std::string Utf8ToCp1251(std::string_view utf8) {
             else
                 cp = (cp << 6) | (next & 0x3F);
         }
+        // Overlong forms, surrogates and values above U+10FFFF are malformed too.
+        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            wellFormed = false;
         if (!wellFormed) {
             out.push_back('?');
             ++i;

@@ -12,4 +12,8 @@ std::uint8_t Crc8(const std::uint8_t* bytes, std::size_t count) {
     return crc;
 }
 
+std::uint8_t Crc8(ConstBytes bytes) {
+    return Crc8(bytes.data(), bytes.size());
+}
+
 } // namespace kovl

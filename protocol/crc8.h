@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/bytes.h"
+
 namespace kovl {
 
 std::uint8_t Crc8(const std::uint8_t* bytes, std::size_t count);
+std::uint8_t Crc8(ConstBytes bytes);
 
 } // namespace kovl

@@ -1,0 +1,15 @@
+#pragma once
+// Replacing a user's file in two steps: write a temporary file in the same folder, then rename it
+// over the target. A failure at any point leaves the old file as it was and no temporary behind.
+
+#include <filesystem>
+
+#include "model/bytes.h"
+#include "model/outcome.h"
+
+namespace kovl {
+
+// The failure reads "Не удалось записать файл «path»: reason".
+Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents);
+
+} // namespace kovl

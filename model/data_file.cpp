@@ -1,0 +1,100 @@
+#include "model/data_file.h"
+
+#include <cctype>
+
+#include "model/atomic_file.h"
+#include "model/bytes.h"
+#include "model/file_reader.h"
+#include "model/identification_page.h"
+
+namespace kovl {
+namespace {
+
+bool UnsafeInFileName(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F)
+        return true;
+    switch (c) {
+    case '/':
+    case '\\':
+    case '<':
+    case '>':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool HasDataFileExtension(const std::filesystem::path& path) {
+    // The extension starts at the last point of the file name, also for a name like ".bbu".
+    const std::string name = path.filename().string();
+    const auto point = name.rfind('.');
+    if (point == std::string::npos)
+        return false;
+    const std::string_view extension = std::string_view(name).substr(point);
+    constexpr std::string_view kExpected = ".bbu";
+    if (extension.size() != kExpected.size())
+        return false;
+    for (std::size_t i = 0; i < kExpected.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(extension[i])) != kExpected[i])
+            return false;
+    }
+    return true;
+}
+
+Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
+    if (!HasDataFileExtension(path))
+        return Failure{kWrongExtensionMessage};
+    auto bytes = ReadFileBytes(path, kImageSize);
+    if (!bytes)
+        return Failure{bytes.message()};
+    LoadImageFromBytes(image, bytes.value());
+    return Success();
+}
+
+Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
+                                 bool skipVersionCheck) {
+    const Status loaded = LoadDataFile(path, image);
+    if (!loaded)
+        return Failure{loaded.message()};
+    LoadedFile result;
+    result.versionAccepted = DataVersionAccepted(image.all(), skipVersionCheck);
+    if (result.versionAccepted) {
+        result.startOfPeriod = DateTimeFromDayNumber(
+            ReadI32(image.page(kIdentificationPage), kIdentificationLayout.regSetupDay.offset));
+    }
+    return result;
+}
+
+Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image) {
+    return WriteFileAtomically(path, image.all());
+}
+
+std::string ProposedDataFileName(std::string_view dateOfReadingText,
+                                 std::string_view recorderNumber) {
+    std::string raw = "РП от ";
+    raw += dateOfReadingText;
+    raw += "  РП №";
+    raw += recorderNumber;
+
+    // Every point goes, so neither "." nor ".." can appear in the name.
+    std::string name;
+    name.reserve(raw.size());
+    for (const char c : raw) {
+        if (c == ':')
+            continue;
+        if (c == '.' || UnsafeInFileName(c))
+            name.push_back('_');
+        else
+            name.push_back(c);
+    }
+    return name;
+}
+
+} // namespace kovl

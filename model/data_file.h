@@ -1,0 +1,42 @@
+#pragma once
+// Data files (.bbu): the raw recorder image, exactly 393,888 bytes, no header.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "model/Structu.h"
+#include "model/outcome.h"
+#include "model/recorder_image.h"
+
+namespace kovl {
+
+inline constexpr const char* kWrongExtensionMessage = "Файл данных должен быть с расширением *.bbu";
+
+// ".bbu" in any letter case.
+bool HasDataFileExtension(const std::filesystem::path& path);
+
+// Copies up to a whole image from the start of the file into the image; a short file fills
+// only the start. When the file cannot be read the image is left exactly as it was.
+// The data-version check is the caller's.
+Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image);
+
+struct LoadedFile {
+    bool versionAccepted = false;
+    DateTime startOfPeriod = 0; // the installation date when the version was accepted
+};
+
+// Load plus the data-version check ("/try" skips it).
+Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
+                                 bool skipVersionCheck);
+
+// The whole image, replacing the file atomically.
+Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image);
+
+// "РП от " + date of reading + "  РП №" + recorder number, with "." -> "_" and ":" removed.
+// The number comes from the image, so characters that cannot stand in a file name (path
+// separators, control characters, <>"|?*) become "_".
+std::string ProposedDataFileName(std::string_view dateOfReadingText,
+                                 std::string_view recorderNumber);
+
+} // namespace kovl

@@ -1,0 +1,228 @@
+#include "model/ini_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+#include "model/atomic_file.h"
+#include "model/cp1251.h"
+#include "model/file_reader.h"
+
+namespace kovl {
+namespace {
+
+// Settings files are small; anything beyond this is not a settings file.
+constexpr std::size_t kMaxIniSize = 16 * 1024 * 1024;
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\v\f\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+// Lower case of a Windows-1251 byte, for the letters of the code page.
+std::uint8_t FoldByte(std::uint8_t b) {
+    if (b >= 'A' && b <= 'Z')
+        return static_cast<std::uint8_t>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDF) // А..Я
+        return static_cast<std::uint8_t>(b + 0x20);
+    switch (b) {
+    case 0x80:
+        return 0x90; // Ђ
+    case 0x81:
+        return 0x83; // Ѓ
+    case 0x8A:
+        return 0x9A; // Љ
+    case 0x8C:
+        return 0x9C; // Њ
+    case 0x8D:
+        return 0x9D; // Ќ
+    case 0x8E:
+        return 0x9E; // Ћ
+    case 0x8F:
+        return 0x9F; // Џ
+    case 0xA1:
+        return 0xA2; // Ў
+    case 0xA3:
+        return 0xBC; // Ј
+    case 0xA5:
+        return 0xB4; // Ґ
+    case 0xA8:
+        return 0xB8; // Ё
+    case 0xAA:
+        return 0xBA; // Є
+    case 0xAF:
+        return 0xBF; // Ї
+    case 0xB2:
+        return 0xB3; // І
+    case 0xBD:
+        return 0xBE; // Ѕ
+    default:
+        return b;
+    }
+}
+
+// Names are folded in the code page they are stored in, so two names that share a file line
+// also share an entry in memory.
+std::string Fold(std::string_view utf8Name) {
+    std::string folded = Utf8ToCp1251(Trim(utf8Name));
+    for (char& c : folded)
+        c = static_cast<char>(FoldByte(static_cast<std::uint8_t>(c)));
+    return folded;
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string clean(text);
+    for (char& c : clean) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return clean;
+}
+
+} // namespace
+
+Outcome<IniFile> IniFile::Load(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error)
+        return IniFile{};
+    auto bytes = ReadFileBytes(path, kMaxIniSize);
+    if (!bytes)
+        return Failure{bytes.message()};
+    const auto& raw = bytes.value();
+    return Parse(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+}
+
+IniFile IniFile::Parse(std::string_view cp1251Text) {
+    IniFile ini;
+    Section* current = nullptr;
+    while (!cp1251Text.empty()) {
+        const auto end = cp1251Text.find('\n');
+        const std::string_view rawLine = cp1251Text.substr(0, end);
+        cp1251Text.remove_prefix(end == std::string_view::npos ? cp1251Text.size() : end + 1);
+
+        const std::string utf8 = Cp1251ToUtf8(rawLine);
+        const std::string_view line = Trim(utf8);
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            const auto close = line.find(']');
+            if (close != std::string_view::npos)
+                current = &ini.SectionFor(line.substr(1, close - 1));
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (current == nullptr || equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trim(line.substr(0, equals));
+        if (key.empty())
+            continue;
+        // As on Windows, the first of repeated keys is the one that counts.
+        ini.Set(*current, key, std::string(Trim(line.substr(equals + 1))), true);
+    }
+    return ini;
+}
+
+const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
+    const std::string sectionFolded = Fold(section);
+    const std::string keyFolded = Fold(key);
+    for (const auto& s : sections_) {
+        if (s.folded != sectionFolded)
+            continue;
+        for (const auto& e : s.entries) {
+            if (e.folded == keyFolded)
+                return &e.value;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+IniFile::Section& IniFile::SectionFor(std::string_view name) {
+    const std::string folded = Fold(name);
+    for (auto& s : sections_) {
+        if (s.folded == folded)
+            return s;
+    }
+    sections_.push_back({std::string(Trim(name)), folded, {}});
+    return sections_.back();
+}
+
+void IniFile::Set(Section& section, std::string_view key, std::string value, bool keepExisting) {
+    const std::string folded = Fold(key);
+    for (auto& e : section.entries) {
+        if (e.folded == folded) {
+            if (!keepExisting)
+                e.value = std::move(value);
+            return;
+        }
+    }
+    section.entries.push_back({std::string(Trim(key)), folded, std::move(value)});
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    const std::string* value = Find(section, key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+    const std::string* value = Find(section, key);
+    if (value == nullptr)
+        return defaultValue;
+    std::string_view text = Trim(*value);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return defaultValue;
+    return number;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    const std::string* value = Find(section, key);
+    if (value == nullptr)
+        return defaultValue;
+    if (*value == "1")
+        return true;
+    if (*value == "0")
+        return false;
+    return defaultValue;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Set(SectionFor(WithoutLineBreaks(section)), WithoutLineBreaks(key), WithoutLineBreaks(value),
+        false);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::Serialise() const {
+    std::string text;
+    for (const auto& s : sections_) {
+        if (!text.empty())
+            text += "\r\n";
+        text += "[" + s.name + "]\r\n";
+        for (const auto& e : s.entries)
+            text += e.key + "=" + e.value + "\r\n";
+    }
+    return Utf8ToCp1251(text);
+}
+
+Status IniFile::Save(const std::filesystem::path& path) const {
+    const std::string bytes = Serialise();
+    return WriteFileAtomically(
+        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+} // namespace kovl

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "model/Structu.h"
+#include "model/bytes.h"
+#include "model/data_file.h"
+#include "model/recorder_image.h"
+
+namespace kovl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kovl_data_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static void WriteRaw(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::unique_ptr<RecorderImage> Filled(std::uint8_t value) {
+        auto image = std::make_unique<RecorderImage>();
+        image->bytes.fill(value);
+        return image;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(DataFileTest, SaveThenLoadGivesTheSameImageInAFileOfExactSize) {
+    auto image = std::make_unique<RecorderImage>();
+    for (std::size_t i = 0; i < kImageSize; ++i)
+        image->bytes[i] = static_cast<std::uint8_t>(i * 31 % 251);
+    const fs::path path = folder_ / "reading.bbu";
+    WriteRaw(path, std::vector<std::uint8_t>(kImageSize + 1000, 0x77)); // replaced, not patched
+
+    ASSERT_TRUE(SaveDataFile(path, *image).ok());
+    EXPECT_EQ(fs::file_size(path), kImageSize);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+    auto reopened = Filled(0xAA);
+    ASSERT_TRUE(LoadDataFile(path, *reopened).ok());
+    EXPECT_TRUE(reopened->bytes == image->bytes);
+}
+
+TEST(DataFileExtension, OnlyBbuInAnyCaseCounts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"DATA.BBU", true},      {"data.Bbu", true},   {"/x.y/data.bbu", true},
+        {"data.bbd", false},     {"data.bbe", false},  {"data", false},
+        {"data.bbu.bak", false}, {"data.bbuu", false}, {"/x.bbu/data", false},
+    };
+    for (const auto& [name, accepted] : cases)
+        EXPECT_EQ(HasDataFileExtension(name), accepted) << name;
+}
+
+TEST_F(DataFileTest, WrongExtensionLoadsNothing) {
+    const fs::path path = folder_ / "data.bbd";
+    WriteRaw(path, std::vector<std::uint8_t>(100, 1));
+    auto image = Filled(0x55);
+    const Status loaded = LoadDataFile(path, *image);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), kWrongExtensionMessage);
+    EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.end(), 0x55), kImageSize);
+}
+
+TEST_F(DataFileTest, ShortFileFillsOnlyTheStart) {
+    const fs::path path = folder_ / "short.bbu";
+    WriteRaw(path, std::vector<std::uint8_t>(1000, 0x01));
+    auto image = Filled(0x55);
+    ASSERT_TRUE(LoadDataFile(path, *image).ok());
+    EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.begin() + 1000, 0x01), 1000);
+    EXPECT_EQ(std::count(image->bytes.begin() + 1000, image->bytes.end(), 0x55), kImageSize - 1000);
+}
+
+TEST_F(DataFileTest, UnreadableFileLeavesTheImageAsItWas) {
+    auto image = Filled(0x55);
+    for (const fs::path& path : {folder_ / "absent.bbu", folder_ / "folder.bbu"}) {
+        if (path.filename() == "folder.bbu")
+            fs::create_directory(path); // opens, but every read fails
+        const Status loaded = LoadDataFile(path, *image);
+        ASSERT_FALSE(loaded.ok()) << path;
+        EXPECT_NE(loaded.message().find("«" + path.string() + "»: "), std::string::npos)
+            << loaded.message();
+        EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.end(), 0x55), kImageSize);
+    }
+}
+
+TEST_F(DataFileTest, OpenChecksTheVersionAndTakesTheInstallationDate) {
+    auto source = std::make_unique<RecorderImage>();
+    WriteI32(source->page(kIdentificationPage), 109, 42800); // 6 March 2017
+    const fs::path unstamped = folder_ / "old.bbu";
+    ASSERT_TRUE(SaveDataFile(unstamped, *source).ok());
+    const auto plain = std::make_unique<RecorderImage>(*source);
+    StampDataVersion(source->page(0));
+    const fs::path stamped = folder_ / "new.bbu";
+    ASSERT_TRUE(SaveDataFile(stamped, *source).ok());
+
+    auto image = Filled(0x55);
+    const auto accepted = OpenDataFile(stamped, *image, false);
+    ASSERT_TRUE(accepted.ok());
+    EXPECT_TRUE(accepted.value().versionAccepted);
+    EXPECT_EQ(accepted.value().startOfPeriod, DateTimeFromDayNumber(42800));
+
+    const auto rejected = OpenDataFile(unstamped, *image, false);
+    ASSERT_TRUE(rejected.ok());
+    EXPECT_FALSE(rejected.value().versionAccepted);
+    EXPECT_EQ(rejected.value().startOfPeriod, 0.0);
+    EXPECT_TRUE(image->bytes == plain->bytes); // loaded all the same; the caller marks it invalid
+
+    const auto tried = OpenDataFile(unstamped, *image, true);
+    ASSERT_TRUE(tried.ok());
+    EXPECT_TRUE(tried.value().versionAccepted);
+
+    EXPECT_FALSE(OpenDataFile(folder_ / "absent.bbu", *image, true).ok());
+}
+
+TEST(ProposedDataFileName, TakesDateAndNumberAndStaysASingleSafeName) {
+    EXPECT_EQ(ProposedDataFileName("05.03.2017  14:07", "1234"),
+              "РП от 05_03_2017  1407  РП №1234");
+    // The number comes from the image and must not lead outside the data folder.
+    const std::pair<const char*, const char*> cases[] = {
+        {"../../etc", "РП от 05_03_2017  1407  РП №______etc"},
+        {"..", "РП от 05_03_2017  1407  РП №__"},
+        {"a\\b/c", "РП от 05_03_2017  1407  РП №a_b_c"},
+        {"x\ty*?", "РП от 05_03_2017  1407  РП №x_y__"},
+        {"№12-Б", "РП от 05_03_2017  1407  РП №№12-Б"},
+    };
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(ProposedDataFileName("05.03.2017  14:07", number), expected) << number;
+}
+
+} // namespace
+} // namespace kovl

@@ -15,5 +15,10 @@ cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_image
 work=build-fuzz/corpus
 mkdir -p "$work"
 cp -n fuzz/corpus/fuzz_image/* "$work"/ 2>/dev/null || true
+# Whole generated recordings reach the rings, the log and the combination.
+if [ -x build/bin/kovl-cli ]; then
+    build/bin/kovl-cli sample --seed 1 -o "$work/sample1.bbu"
+    build/bin/kovl-cli sample --seed 2 -o "$work/sample2.bbu"
+fi
 build-fuzz/bin/fuzz_image -max_total_time="$seconds" -max_len=800000 -rss_limit_mb=4096 \
     -print_final_stats=1 "$work" fuzz/corpus/fuzz_image

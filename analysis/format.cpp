@@ -1,0 +1,158 @@
+#include "analysis/format.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+namespace kovl {
+namespace {
+
+struct Digits {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+};
+
+Digits RoundToDigits(double value, int decimals) {
+    Digits out;
+    if (!std::isfinite(value) || std::fabs(value) >= 1e300)
+        value = 0;
+    // Round on the 15 significant decimal digits of the value, half away from zero, so that
+    // 2.675 gives 2.68 although its binary form lies a little below.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string mantissa;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            mantissa.push_back(*p);
+    }
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    // digits[i] has weight 10^(exponent - i); keep those down to 10^-decimals.
+    const int keep = exponent + 1 + decimals;
+    std::string digits;
+    if (keep >= 0) {
+        digits = mantissa.substr(0, static_cast<std::size_t>(std::min<int>(keep, 15)));
+        if (keep > 15)
+            digits.append(static_cast<std::size_t>(keep - 15), '0');
+        const bool roundUp = keep < 15 && mantissa[static_cast<std::size_t>(keep)] >= '5';
+        if (roundUp) {
+            int i = static_cast<int>(digits.size()) - 1;
+            for (; i >= 0; --i) {
+                if (digits[static_cast<std::size_t>(i)] == '9') {
+                    digits[static_cast<std::size_t>(i)] = '0';
+                } else {
+                    ++digits[static_cast<std::size_t>(i)];
+                    break;
+                }
+            }
+            if (i < 0)
+                digits.insert(digits.begin(), '1');
+        }
+    }
+    const auto places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    out.whole = digits.substr(0, digits.size() - places);
+    out.fraction = digits.substr(digits.size() - places);
+    const std::size_t firstNonZero = out.whole.find_first_not_of('0');
+    out.whole = firstNonZero == std::string::npos ? "0" : out.whole.substr(firstNonZero);
+    out.negative = value < 0 && digits.find_first_not_of('0') != std::string::npos;
+    return out;
+}
+
+std::string Group(const std::string& whole, const std::string& separator) {
+    std::string out;
+    const std::size_t n = whole.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += separator;
+        out.push_back(whole[i]);
+    }
+    return out;
+}
+
+std::string Join(const Digits& d, const std::string& whole, const LocaleFormat& locale) {
+    std::string out = d.negative ? "-" : "";
+    out += whole;
+    if (!d.fraction.empty())
+        out += locale.decimalSeparator + d.fraction;
+    return out;
+}
+
+} // namespace
+
+LocaleFormat SystemLocaleFormat() {
+    LocaleFormat format;
+    std::setlocale(LC_NUMERIC, "");
+    if (const std::lconv* conv = std::localeconv()) {
+        if (conv->decimal_point && *conv->decimal_point)
+            format.decimalSeparator = conv->decimal_point;
+        format.groupSeparator = conv->thousands_sep ? conv->thousands_sep : "";
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return format;
+}
+
+std::string FormatFixed(double value, int decimals, const LocaleFormat& locale) {
+    const Digits d = RoundToDigits(value, decimals);
+    return Join(d, d.whole, locale);
+}
+
+std::string FormatOptionalDecimal(double value, const LocaleFormat& locale) {
+    Digits d = RoundToDigits(value, 1);
+    if (d.fraction == "0")
+        d.fraction.clear();
+    return Join(d, d.whole, locale);
+}
+
+std::string FormatGrouped(double value, const LocaleFormat& locale) {
+    const Digits d = RoundToDigits(value, 1);
+    return Join(d, Group(d.whole, locale.groupSeparator), locale);
+}
+
+std::string FormatShortDate(DateTime value, const LocaleFormat& locale) {
+    const CivilDateTime t = SplitDateTime(value);
+    std::string out;
+    const std::string& f = locale.shortDateFormat;
+    for (std::size_t i = 0; i < f.size();) {
+        auto run = [&](char c) {
+            std::size_t n = 0;
+            while (i + n < f.size() && f[i + n] == c)
+                ++n;
+            return n;
+        };
+        const char c = f[i];
+        std::size_t n = 1;
+        if (c == 'd') {
+            n = run('d');
+            out += n >= 2 ? TwoDigitText(t.date.day) : std::to_string(t.date.day);
+        } else if (c == 'M') {
+            n = run('M');
+            out += n >= 2 ? TwoDigitText(t.date.month) : std::to_string(t.date.month);
+        } else if (c == 'y') {
+            n = run('y');
+            out += n >= 4 ? std::to_string(t.date.year) : TwoDigitText(t.date.year % 100);
+        } else {
+            out.push_back(c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale) {
+    std::string out = FormatShortDate(value, locale);
+    const CivilDateTime t = SplitDateTime(value);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
+        out += " " + TwoDigitText(t.hour) + ":" + TwoDigitText(t.minute);
+        if (t.second != 0)
+            out += ":" + TwoDigitText(t.second);
+    }
+    return out;
+}
+
+} // namespace kovl

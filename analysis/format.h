@@ -1,0 +1,31 @@
+#pragma once
+// Number and date texts of the windows, documents and CLI. Everything the user sees is
+// formatted here, once, with the regional conventions passed in.
+
+#include <string>
+
+#include "model/Structu.h"
+
+namespace kovl {
+
+struct LocaleFormat {
+    std::string decimalSeparator = ",";
+    std::string groupSeparator = "\u00A0"; // no-break space, as in Russian regional settings
+    std::string shortDateFormat = "dd.MM.yyyy";
+};
+
+// The conventions of the process environment (LC_NUMERIC; dates stay dd.MM.yyyy).
+LocaleFormat SystemLocaleFormat();
+
+// Fixed decimals, rounded half away from zero: "0", "0.0", "0.00", "0.000".
+std::string FormatFixed(double value, int decimals, const LocaleFormat& locale);
+// "0.#": at most one decimal, no trailing zero.
+std::string FormatOptionalDecimal(double value, const LocaleFormat& locale);
+// "#,##0.0": thousands grouped, one decimal.
+std::string FormatGrouped(double value, const LocaleFormat& locale);
+
+// Date in the short date format; with the time of day "hh:nn" (or "hh:nn:ss") when not midnight.
+std::string FormatShortDate(DateTime value, const LocaleFormat& locale);
+std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale);
+
+} // namespace kovl

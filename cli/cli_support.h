@@ -1,0 +1,35 @@
+#pragma once
+// What every kovl-cli command shares: exit codes, loading an image, printing errors.
+
+#include <filesystem>
+#include <string>
+
+#include "model/Structu.h"
+#include "model/outcome.h"
+#include "model/recorder_image.h"
+
+namespace kovl::cli {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitUsage = 2,
+    kExitVersionRejected = 3,
+    kExitFileError = 4,
+};
+
+struct LoadedImage {
+    RecorderImage image;
+    DateTime startOfPeriod = 0;
+};
+
+// Loads a data file and checks its data version. On failure prints the message to stderr and
+// returns the exit code to use.
+struct LoadResult {
+    int exitCode = kExitOk;
+    LoadedImage loaded;
+};
+LoadResult LoadImageForCommand(const std::filesystem::path& path, bool skipVersionCheck);
+
+int PrintError(const std::string& message, int exitCode);
+
+} // namespace kovl::cli

@@ -1,0 +1,12 @@
+#pragma once
+// Each kovl-cli command registers itself on the app; its callback stores the exit code.
+
+#include <CLI/CLI.hpp>
+
+namespace kovl::cli {
+
+void AddSampleCommand(CLI::App& app, int& exitCode);
+void AddInfoCommand(CLI::App& app, int& exitCode);
+void AddDumpCommand(CLI::App& app, int& exitCode);
+
+} // namespace kovl::cli

@@ -1,0 +1,6 @@
+#pragma once
+// The analysis and document layers over a fuzzed image.
+
+#include "model/recorder_image.h"
+
+void FuzzAnalysis(const kovl::RecorderImage& image);

@@ -1,0 +1,41 @@
+#include "tests/cli/cli_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace kovl::test {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path MakeScratchFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovl-cli-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+CliRun RunCli(const std::string& arguments) {
+    static int counter = 0;
+    const auto folder = MakeScratchFolder("run" + std::to_string(counter++));
+    const auto out = folder / "out.txt";
+    const auto err = folder / "err.txt";
+    const std::string command = std::string("'") + KOVL_CLI_PATH + "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadWholeFile(out);
+    run.err = ReadWholeFile(err);
+    std::filesystem::remove_all(folder);
+    return run;
+}
+
+} // namespace kovl::test

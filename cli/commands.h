@@ -8,5 +8,9 @@ namespace kovl::cli {
 void AddSampleCommand(CLI::App& app, int& exitCode);
 void AddInfoCommand(CLI::App& app, int& exitCode);
 void AddDumpCommand(CLI::App& app, int& exitCode);
+void AddResultsCommand(CLI::App& app, int& exitCode);
+void AddPeriodCommand(CLI::App& app, int& exitCode);
+void AddOperationCommand(CLI::App& app, int& exitCode);
+void AddReportCommand(CLI::App& app, int& exitCode);
 
 } // namespace kovl::cli

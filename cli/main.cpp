@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
     kovl::cli::AddSampleCommand(app, exitCode);
     kovl::cli::AddInfoCommand(app, exitCode);
     kovl::cli::AddDumpCommand(app, exitCode);
+    kovl::cli::AddResultsCommand(app, exitCode);
+    kovl::cli::AddPeriodCommand(app, exitCode);
+    kovl::cli::AddOperationCommand(app, exitCode);
+    kovl::cli::AddReportCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

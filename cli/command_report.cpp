@@ -1,0 +1,103 @@
+#include <cstdio>
+
+#include "analysis/format.h"
+#include "cli/analysis_session.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/period_arguments.h"
+#include "model/atomic_file.h"
+#include "model/ini_file.h"
+#include "reports/protocol5.h"
+#include "reports/report_kind.h"
+
+namespace kovl::cli {
+namespace {
+
+struct ReportOptions {
+    int kind = 0;
+    bool protocol5 = false;
+    std::string rows;
+    std::string ini;
+    std::string output;
+    PeriodArguments period;
+};
+
+Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
+    SpecialistInfo info;
+    if (iniPath.empty())
+        return info;
+    auto ini = IniFile::Load(iniPath);
+    if (!ini)
+        return Failure{ini.message()};
+    info.eFIO_Naladchika = ini.value().ReadString("Naladchik", "FIO", "");
+    info.eMestoRaboty = ini.value().ReadString("Naladchik", "MestoR", "");
+    info.eNomer_Ydostovereniya = ini.value().ReadString("Naladchik", "Nomer", "");
+    info.eSrokDeistviya = ini.value().ReadString("Naladchik", "Srok", "");
+    return info;
+}
+
+// "HH:MM" and the short date of a command-line moment, as the period page's fields show them.
+PeriodFieldTexts IntervalTexts(DateTime start, DateTime end, const LocaleFormat& locale) {
+    auto time = [](DateTime value) {
+        const CivilDateTime t = SplitDateTime(value);
+        return TwoDigitText(t.hour) + ":" + TwoDigitText(t.minute);
+    };
+    return {time(start), FormatShortDate(start, locale), time(end), FormatShortDate(end, locale)};
+}
+
+int Run(const AnalysisOptions& options, const ReportOptions& report) {
+    int exitCode = kExitOk;
+    if (report.protocol5 == (report.kind != 0))
+        return PrintError("Укажите либо --kind 1..5, либо --protocol5", kExitUsage);
+    const auto session = OpenAnalysis(options, exitCode);
+    if (!session)
+        return exitCode;
+    const auto specialist = ReadSpecialist(report.ini);
+    if (!specialist)
+        return PrintError(specialist.message(), kExitFileError);
+
+    ReportContext ctx{session->results, session->image, specialist.value(), "KOVL",
+                      session->locale, nullptr};
+    ReportLines lines;
+    if (report.protocol5) {
+        PeriodView view;
+        if (!BuildPeriod(*session, report.period, view, exitCode))
+            return exitCode;
+        ctx.period = &view;
+        const std::string rows = report.rows.empty() ? ProposedProtocol5RowLimit(ctx) : report.rows;
+        const auto start = *ParseDateTimeArgument(report.period.from);
+        const auto end = *ParseDateTimeArgument(report.period.to);
+        lines = BuildProtocol5(ctx, IntervalTexts(start, end, session->locale),
+                               ParseRowLimit(rows));
+    } else {
+        const auto kind = static_cast<ReportKind>(report.kind);
+        const std::string rows = report.rows.empty() ? ProposedRowLimit(ctx.results) : report.rows;
+        lines = BuildReport(kind, ctx, ReportTitle(kind, ctx.results), ParseRowLimit(rows));
+    }
+    const std::string bytes = ReportBytes(lines);
+    const Status written = WriteFileAtomically(
+        report.output, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return written ? kExitOk : PrintError(written.message(), kExitFileError);
+}
+
+} // namespace
+
+void AddReportCommand(CLI::App& app, int& exitCode) {
+    auto* command = app.add_subcommand("report", "Write an inspection document as HTML");
+    auto options = std::make_shared<AnalysisOptions>();
+    auto report = std::make_shared<ReportOptions>();
+    AddFileOptions(*command, *options);
+    AddPreviousOption(*command, *options);
+    AddBandOptions(*command, *options, false);
+    AddLocaleOption(*command, *options);
+    command->add_option("--kind", report->kind, "1..4 protocol No 1..4, 5 the journal")
+        ->check(CLI::Range(1, 5));
+    command->add_flag("--protocol5", report->protocol5, "Protocol No 5 of an interval");
+    AddPeriodOptions(*command, report->period, false);
+    command->add_option("--rows", report->rows, "Row limit, as typed into the dialog");
+    command->add_option("--ini", report->ini, "Settings file with the \"Naladchik\" section");
+    command->add_option("-o,--output", report->output, "Output .html file")->required();
+    command->callback([options, report, &exitCode] { exitCode = Run(*options, *report); });
+}
+
+} // namespace kovl::cli

@@ -1,0 +1,24 @@
+#pragma once
+// The interval of the period view as given on the command line.
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "analysis/period_view.h"
+#include "cli/analysis_session.h"
+
+namespace kovl::cli {
+
+struct PeriodArguments {
+    std::string from, to;
+    int minSeconds = kMinimumCycleSeconds;
+};
+
+void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required);
+
+// Builds the view; prints a usage error and sets exitCode on a bad date.
+bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
+                 int& exitCode);
+
+} // namespace kovl::cli

@@ -1,0 +1,78 @@
+#include "reports/protocol1.h"
+
+#include "model/ring_records.h"
+#include "reports/registered_load.h"
+#include "reports/report_fragments.h"
+#include "reports/shared_sections.h"
+
+namespace kovl {
+namespace {
+
+constexpr const char* kCell = "<TD width=\"5%\" align=\"center\">&nbsp;";
+
+void WriteCycleHeader(ReportLines& lines, bool mechanisms) {
+    lines.emplace_back(kRuledTable);
+    lines.emplace_back("<TR>");
+    lines.emplace_back("<TH width=\"3%\" align=\"center\" rowspan=\"2\">№</TH>");
+    lines.emplace_back("<TH width=\"12%\" align=\"center\" rowspan=\"2\">Дата/время</TH>");
+    const std::string pairHead = "<TH width=\"10%\" align=\"center\" colspan=\"2\">";
+    for (int k = 1; k <= 4; ++k)
+        lines.push_back(pairHead + "Лебедка №" + std::to_string(k) + "</TH>");
+    lines.push_back(pairHead + "Кран</TH>");
+    if (mechanisms) {
+        for (int k = 1; k <= 4; ++k)
+            lines.push_back("<TH width=\"6%\" align=\"center\" rowspan=\"2\">Мех. " +
+                            std::to_string(k) + "</TH>");
+    }
+    lines.emplace_back("<TH width=\"20%\" align=\"center\" rowspan=\"2\">Состояние</TH></TR>");
+    lines.emplace_back("<TR>");
+    const std::string subHead = "<TH width=\"5%\" align=\"center\">";
+    for (int k = 0; k < 5; ++k) {
+        lines.push_back(subHead + "Рег.</TH>");
+        lines.push_back(subHead + (k == 0 ? "Фак.</TH>" : "Факт.</TH>"));
+    }
+}
+
+void WriteCycleRow(ReportLines& lines, const ReportContext& ctx, const OperationalRow& row,
+                   std::size_t position, bool mechanisms) {
+    const RingRecord record = DecodeRingRecord(RingSlot(ctx.image, Ring::Cycles, row.slot));
+    lines.emplace_back("</TR><TR>");
+    lines.push_back(std::string(kTd2) + std::to_string(position) + "</TD>");
+    lines.push_back(std::string(kTd17) + HtmlEscape(row.caption) + "</TD>");
+    for (int k = 1; k <= 4; ++k) {
+        lines.push_back(kCell + RegisteredLoadText(record, ctx.results.modes, k, ctx.locale) +
+                        "т</TD>");
+        lines.push_back(std::string(kCell) + "</TD>");
+    }
+    lines.push_back(kCell + HtmlEscape(row.cells[4]) + "</TD>");
+    lines.push_back(std::string(kCell) + "</TD>");
+    if (mechanisms) {
+        for (std::size_t c = 5; c < 9; ++c)
+            lines.push_back(kCell + HtmlEscape(row.cells[c]) + "</TD>");
+    }
+    lines.push_back(kCell + HtmlEscape(row.cells[9]) + "</TD>");
+}
+
+} // namespace
+
+void WriteProtocol1Operational(ReportLines& lines, const ReportContext& ctx, std::string_view n,
+                               int rowLimit) {
+    const Results& r = ctx.results;
+    const bool mechanisms = r.mechanismMonitoring;
+    lines.push_back(SectionHeading(n, "Оперативная информация"));
+    lines.emplace_back(kParagraphOpen);
+    lines.push_back(std::string(n) + ".1. Сведения о регистрируемых циклах работы крана:<BR>");
+    WriteCycleHeader(lines, mechanisms);
+    const std::size_t count = VisitedRowCount(r.lvLast.size(), rowLimit);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!r.lvLast[i].caption.empty())
+            WriteCycleRow(lines, ctx, r.lvLast[i], i + 1, mechanisms);
+    }
+    lines.emplace_back("</TR></TABLE><BR>");
+    lines.push_back(std::string(n) +
+                    ".2. Сведения о срабатываниях ограничителя грузоподъемности:<BR>");
+    WriteTripTable(lines, ctx, rowLimit);
+    lines.emplace_back("</P>");
+}
+
+} // namespace kovl

@@ -1,0 +1,37 @@
+#pragma once
+// Section writers several documents share. `n` is the section number as printed ("2").
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "reports/report_context.h"
+#include "reports/report_lines.h"
+
+namespace kovl {
+
+void WriteCraneIdentification(ReportLines& lines, const ReportContext& ctx, std::string_view n);
+
+// Includes the sensor settings table: the sensors of the modes in use whose channel is used
+// on its own or as part of a pair.
+void WriteRecorderIdentification(ReportLines& lines, const ReportContext& ctx, std::string_view n);
+
+// One row of the sensor settings table from an lvCalibr row (mode, sensor, Qo, Qnom, ...).
+void WriteSensorSettingsRow(ReportLines& lines, const std::array<std::string, 6>& calibration);
+
+// Blank lines for the inspector's handwriting.
+void WriteCheckConditions(ReportLines& lines, const ReportContext& ctx, std::string_view n);
+
+// A field of zero length gets a blank line to fill in; a text of blanks counts as filled.
+void WriteSpecialistSection(ReportLines& lines, const ReportContext& ctx, std::string_view n);
+
+void WriteConclusionBlock(ReportLines& lines);
+
+// The limiter trips of lvStop, newest first. A row without a time is left out and the rows
+// after it keep their list positions as numbers.
+void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit);
+
+// Number of list positions a table visits: the smaller of the list size and the limit.
+std::size_t VisitedRowCount(std::size_t listSize, int rowLimit);
+
+} // namespace kovl

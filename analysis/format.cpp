@@ -1,11 +1,11 @@
 #include "analysis/format.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 namespace kovl {
 namespace {

@@ -18,7 +18,8 @@ const RecorderImage& FullImage() {
     return image;
 }
 
-template <class HasOperation> std::size_t ListBothRings(const RecorderImage& image, HasOperation has) {
+template <class HasOperation>
+std::size_t ListBothRings(const RecorderImage& image, HasOperation has) {
     const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
     std::size_t marked = 0;
     for (const Ring ring : {Ring::Cycles, Ring::Stops}) {

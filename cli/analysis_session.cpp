@@ -21,12 +21,14 @@ void AddBandOptions(CLI::App& command, AnalysisOptions& options, bool withWinche
     const auto bands = CLI::IsMember({1, 5, 10, 20});
     command.add_option("--band-cycles", options.bandCycles, "Load band of the cycle table, %")
         ->check(bands);
-    command.add_option("--band-mechanisms", options.bandMechanisms,
-                       "Load band of the mechanism-hours table, %")
+    command
+        .add_option("--band-mechanisms", options.bandMechanisms,
+                    "Load band of the mechanism-hours table, %")
         ->check(bands);
     if (withWinches)
-        command.add_option("--band-winches", options.bandWinches,
-                           "Load band of the winch-hours table, %")
+        command
+            .add_option("--band-winches", options.bandWinches,
+                        "Load band of the winch-hours table, %")
             ->check(bands);
 }
 
@@ -79,8 +81,8 @@ std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, in
 std::optional<DateTime> ParseDateTimeArgument(const std::string& text) {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
-    const int fields = std::sscanf(text.c_str(), "%d.%d.%d %d:%d:%d%c", &day, &month, &year,
-                                   &hour, &minute, &second, &tail);
+    const int fields = std::sscanf(text.c_str(), "%d.%d.%d %d:%d:%d%c", &day, &month, &year, &hour,
+                                   &minute, &second, &tail);
     if (fields != 5 && fields != 6)
         return std::nullopt;
     if (!DateExists(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||

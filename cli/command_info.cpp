@@ -16,10 +16,10 @@ void PrintInfo(const RecorderImage& image) {
     const ServicePage service = DecodeServicePage(image.page(kServicePage));
     const StatisticsHeader stats = DecodeStatisticsHeader(image.page(kStatisticsPage));
 
-    std::printf("Кран: %s, зав. № %s, %d г., владелец: %s\n", id.marka.c_str(),
-                id.number.c_str(), id.year, id.owner.c_str());
-    std::printf("Регистратор: %s, зав. № %s, программа %s\n", id.regType.c_str(),
-                id.regNum.c_str(), VersionText(service).c_str());
+    std::printf("Кран: %s, зав. № %s, %d г., владелец: %s\n", id.marka.c_str(), id.number.c_str(),
+                id.year, id.owner.c_str());
+    std::printf("Регистратор: %s, зав. № %s, программа %s\n", id.regType.c_str(), id.regNum.c_str(),
+                VersionText(service).c_str());
     const std::string reading = TimestampText(service.dateOfReading);
     std::printf("Дата чтения данных: %s\n", reading.empty() ? "нет данных" : reading.c_str());
     std::printf("Рабочих циклов: %u, срабатываний ограничителя: %u, время работы: %.1f ч\n",

@@ -138,13 +138,16 @@ Json NormalisationJson(ConstBytes page0) {
     for (const auto& mode : block) {
         Json sensors = Json::array();
         for (const auto& pair : mode)
-            sensors.push_back({{"zero", pair.zero}, {"nominal", pair.nominal}, {"span", Span(pair)}});
+            sensors.push_back(
+                {{"zero", pair.zero}, {"nominal", pair.nominal}, {"span", Span(pair)}});
         modes.push_back(sensors);
     }
     return Json{{"modes", modes}, {"currentReadings", Array(DecodeCurrentReadings(page0))}};
 }
 
-Json SpeedJson(const SpeedSetting& s) { return Json{{"on", s.on}, {"speedIndex", s.speedIndex}}; }
+Json SpeedJson(const SpeedSetting& s) {
+    return Json{{"on", s.on}, {"speedIndex", s.speedIndex}};
+}
 
 Json PortJson(const PortSettings& p) {
     return Json{{"intervalMs", p.intervalMs},
@@ -179,7 +182,9 @@ Json OptionsJson(const OptionsRecord& o) {
                 {"linPort", PortJson(o.linPort)}};
 }
 
-Json PointerJson(const RingPointer& p) { return Json{{"page", p.page}, {"offset", p.offset}}; }
+Json PointerJson(const RingPointer& p) {
+    return Json{{"page", p.page}, {"offset", p.offset}};
+}
 
 Json StatisticsJson(const StatisticsHeader& h) {
     return Json{{"totalWorkMinutes", h.totalWorkMinutes},
@@ -243,21 +248,23 @@ nlohmann::ordered_json ImageToJson(const RecorderImage& image) {
         modes.push_back(ModeJson(DecodeModeRecord(image.page(ModePage(mode)))));
 
     return Json{
-        {"dataVersion", Array(std::array<std::uint8_t, 3>{image.bytes[72], image.bytes[73],
-                                                          image.bytes[74]})},
+        {"dataVersion",
+         Array(std::array<std::uint8_t, 3>{image.bytes[72], image.bytes[73], image.bytes[74]})},
         {"normalisation", NormalisationJson(image.page(kNormalisationPage))},
         {"modes", modes},
         {"options", OptionsJson(DecodeOptionsBlock(image.page(kOptionsPage)))},
-        {"identification", IdentificationJson(DecodeIdentificationPage(image.page(kIdentificationPage)))},
+        {"identification",
+         IdentificationJson(DecodeIdentificationPage(image.page(kIdentificationPage)))},
         {"service", ServiceJson(DecodeServicePage(image.page(kServicePage)))},
         {"statistics", StatisticsJson(header)},
         {"spectra", SpectraJson(image)},
         {"infoText", ReadTextField(image.all(), PageOffset(kInfoTextPage), kInfoTextSize)},
         {"stopRing", RingJson(image, Ring::Stops, header.stopRing, index)},
         {"cycleRing", RingJson(image, Ring::Cycles, header.cycleRing, index)},
-        {"operationLog", {{"pointer", PointerJson(header.logPointer)},
-                          {"position", logPosition},
-                          {"markers", index.size()}}},
+        {"operationLog",
+         {{"pointer", PointerJson(header.logPointer)},
+          {"position", logPosition},
+          {"markers", index.size()}}},
     };
 }
 

@@ -1,3 +1,29 @@
 #include "fuzz/fuzz_analysis.h"
 
-void FuzzAnalysis(const kovl::RecorderImage& image) { (void)image; }
+#include "analysis/decode_pipeline.h"
+#include "analysis/operation_view.h"
+#include "analysis/period_view.h"
+#include "model/operation_log.h"
+#include "model/statistics_header.h"
+#include "reports/protocol5.h"
+#include "reports/report_kind.h"
+
+// The pipeline, the viewer of the newest row, the period view and every document (with a small
+// row limit so that an input stays quick).
+void FuzzAnalysis(const kovl::RecorderImage& image) {
+    using namespace kovl;
+    const Results results = AnalyseImage(image, DateTimeFromDayNumber(43900), true, {});
+    const auto header = DecodeStatisticsHeader(image.page(kStatisticsPage));
+    const auto index =
+        OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+    const PeriodView period = ShowPeriodData(image, index, 0, 80000, 5, {});
+    if (!results.lvLast.empty() && !results.lvLast.front().caption.empty()) {
+        int mode = 0;
+        if (const auto target = FindViewerTarget(image, results.lvLast.front().caption, mode))
+            (void)BuildOperationView(image, target->stamp, target->modeText);
+    }
+    const ReportContext ctx{results, image, {}, "KOVL", {}, &period};
+    for (const ReportKindInfo& kind : kReportKinds)
+        (void)ReportBytes(BuildReport(kind.kind, ctx, ReportTitle(kind.kind, results), 20));
+    (void)ReportBytes(BuildProtocol5(ctx, {}, 20));
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/fuzz_analysis.h"
 #include "model/identification_page.h"
 #include "model/mode_record.h"
 #include "model/normalisation_block.h"
@@ -17,12 +18,11 @@
 #include "model/spectra.h"
 #include "model/statistics_header.h"
 #include "model/text_field.h"
+#include "protocol/clock_record.h"
 #include "protocol/crc8.h"
 #include "protocol/replies.h"
 #include "protocol/request_frames.h"
 #include "protocol/status_record.h"
-#include "protocol/clock_record.h"
-#include "fuzz/fuzz_analysis.h"
 
 namespace {
 

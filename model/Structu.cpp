@@ -34,11 +34,41 @@ bool TimestampValid(const Timestamp& s) {
     return s[0] <= 59 && s[1] <= 23 && s[2] >= 1 && s[2] <= 31 && s[3] >= 1 && s[3] <= 12;
 }
 
+namespace {
+
+// Appends the two-digit text of a byte (three digits from 100 on) to a character buffer.
+char* PutTwoDigits(char* out, unsigned value) {
+    if (value >= 100)
+        *out++ = static_cast<char>('0' + value / 100);
+    *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+// "dd.mm.20yy" + separator + "hh:nn"; the texts of every list row, so built without streams.
+std::string DateAndTimeText(const std::uint8_t* s, const char* separator) {
+    char buffer[32];
+    char* out = PutTwoDigits(buffer, s[2]);
+    *out++ = '.';
+    out = PutTwoDigits(out, s[3]);
+    *out++ = '.';
+    *out++ = '2';
+    *out++ = '0';
+    out = PutTwoDigits(out, s[4]);
+    while (*separator)
+        *out++ = *separator++;
+    out = PutTwoDigits(out, s[1]);
+    *out++ = ':';
+    out = PutTwoDigits(out, s[0]);
+    return std::string(buffer, out);
+}
+
+} // namespace
+
 std::string TimestampText(const Timestamp& s) {
     if (!TimestampValid(s))
         return {};
-    return TwoDigitText(s[2]) + "." + TwoDigitText(s[3]) + ".20" + TwoDigitText(s[4]) + "  " +
-           TwoDigitText(s[1]) + ":" + TwoDigitText(s[0]);
+    return DateAndTimeText(s.data(), "  ");
 }
 
 Outcome<DateTime> TimestampToDateTime(const Timestamp& s) {
@@ -50,21 +80,26 @@ Outcome<DateTime> TimestampToDateTime(const Timestamp& s) {
     return MakeDateTime({{year, s[3], s[2]}, s[1], s[0], 0});
 }
 
-Timestamp TimestampPart(const NumberedTimestamp& s) { return {s[2], s[3], s[4], s[5], s[6]}; }
+Timestamp TimestampPart(const NumberedTimestamp& s) {
+    return {s[2], s[3], s[4], s[5], s[6]};
+}
 
 std::uint16_t SequenceNumber(const NumberedTimestamp& s) {
     return static_cast<std::uint16_t>(s[0] | (s[1] << 8));
 }
 
-bool NumberedTimestampValid(const NumberedTimestamp& s) { return TimestampValid(TimestampPart(s)); }
+bool NumberedTimestampValid(const NumberedTimestamp& s) {
+    return TimestampValid(TimestampPart(s));
+}
 
 std::string NumberedTimestampText(const NumberedTimestamp& s) {
     if (!NumberedTimestampValid(s))
         return {};
     char number[16];
-    std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>(SequenceNumber(s)));
-    return std::string(number) + " / " + TwoDigitText(s[4]) + "." + TwoDigitText(s[5]) + ".20" +
-           TwoDigitText(s[6]) + " " + TwoDigitText(s[3]) + ":" + TwoDigitText(s[2]);
+    const unsigned sequence = SequenceNumber(s);
+    for (int i = 4, rest = static_cast<int>(sequence); i >= 0; --i, rest /= 10)
+        number[i] = static_cast<char>('0' + rest % 10);
+    return std::string(number, 5) + " / " + DateAndTimeText(s.data() + 2, " ");
 }
 
 Outcome<DateTime> NumberedTimestampToDateTime(const NumberedTimestamp& s) {
@@ -130,7 +165,9 @@ CivilDate DateFromDayNumber(std::int32_t dayNumber) {
     return CivilFromDays(static_cast<std::int64_t>(dayNumber) - kEpochShift);
 }
 
-DateTime DateTimeFromDayNumber(std::int32_t dayNumber) { return static_cast<DateTime>(dayNumber); }
+DateTime DateTimeFromDayNumber(std::int32_t dayNumber) {
+    return static_cast<DateTime>(dayNumber);
+}
 
 std::int32_t DayNumberFromDateTime(DateTime value) {
     if (!std::isfinite(value) || value > 2.0e9 || value < -2.0e9)

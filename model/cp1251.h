@@ -12,5 +12,7 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // Characters without a Windows-1251 byte, and malformed UTF-8, become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same, appended to `out` (documents are converted line by line into one buffer).
+void AppendUtf8AsCp1251(std::string& out, std::string_view utf8);
 
 } // namespace kovl

@@ -16,7 +16,9 @@ constexpr const char* kUnitHead = "<TH width=\"15%\" align=\"center\">";
 constexpr const char* kUnitCell = "<TD width=\"15%\" align=\"center\">&nbsp;";
 
 std::string Joined(std::string_view a, std::string_view b, std::string_view c = {}) {
-    std::string out(a);
+    std::string out;
+    out.reserve(a.size() + b.size() + c.size());
+    out += a;
     out += b;
     out += c;
     return out;

@@ -3,6 +3,8 @@
 namespace kovl {
 
 std::string HtmlEscape(std::string_view text) {
+    if (text.find_first_of("&<>\"") == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

@@ -5,9 +5,13 @@
 namespace kovl {
 
 std::string ReportBytes(const ReportLines& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const std::string& line : lines) {
-        out += Utf8ToCp1251(line);
+        AppendUtf8AsCp1251(out, line);
         out += "\r\n";
     }
     return out;

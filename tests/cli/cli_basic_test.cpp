@@ -47,9 +47,9 @@ TEST_F(CliBasic, DumpHasEveryBlock) {
     const CliRun run = RunCli("dump '" + sample.string() + "' --json");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto json = nlohmann::json::parse(run.out);
-    for (const char* key : {"normalisation", "modes", "options", "identification", "service",
-                            "statistics", "spectra", "infoText", "stopRing", "cycleRing",
-                            "operationLog"})
+    for (const char* key :
+         {"normalisation", "modes", "options", "identification", "service", "statistics", "spectra",
+          "infoText", "stopRing", "cycleRing", "operationLog"})
         EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["modes"].size(), 4u);
     EXPECT_EQ(json["spectra"]["load"].size(), 5u);
@@ -87,8 +87,8 @@ TEST_F(CliBasic, ErrorsExitWithTheirCodesAndMessages) {
         {"missing file", "info '" + (folder / "none.bbu").string() + "'", 4, "none.bbu"},
         {"wrong extension", "info '" + wrongExtension.string() + "'", 4,
          "Файл данных должен быть с расширением *.bbu"},
-        {"unwritable output", "sample -o '" + (folder / "no" / "such" / "x.bbu").string() + "'",
-         4, "x.bbu"},
+        {"unwritable output", "sample -o '" + (folder / "no" / "such" / "x.bbu").string() + "'", 4,
+         "x.bbu"},
     };
     for (const ExitCase& c : cases) {
         const CliRun run = RunCli(c.arguments);

@@ -3,6 +3,7 @@
 // without alignment, so every access goes byte by byte. Reads outside the span give zero and
 // writes outside it are dropped: no outside offset can reach beyond the buffer.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +66,32 @@ inline void WriteF32(MutableBytes bytes, std::size_t offset, float value) {
     WriteU32(bytes, offset, std::bit_cast<std::uint32_t>(value));
 }
 
-inline bool GetBit(std::uint8_t byte, int bit) { return ((byte >> bit) & 1U) != 0; }
+// Runs of consecutive values (spectra, capacities, counters).
+template <std::size_t N>
+void ReadF32Array(ConstBytes bytes, std::size_t offset, std::array<float, N>& out) {
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = ReadF32(bytes, offset + 4 * i);
+}
+template <std::size_t N>
+void WriteF32Array(MutableBytes bytes, std::size_t offset, const std::array<float, N>& values) {
+    for (std::size_t i = 0; i < N; ++i)
+        WriteF32(bytes, offset + 4 * i, values[i]);
+}
+template <std::size_t N>
+void ReadU32Array(ConstBytes bytes, std::size_t offset, std::array<std::uint32_t, N>& out) {
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = ReadU32(bytes, offset + 4 * i);
+}
+template <std::size_t N>
+void WriteU32Array(MutableBytes bytes, std::size_t offset,
+                   const std::array<std::uint32_t, N>& values) {
+    for (std::size_t i = 0; i < N; ++i)
+        WriteU32(bytes, offset + 4 * i, values[i]);
+}
+
+inline bool GetBit(std::uint8_t byte, int bit) {
+    return ((byte >> bit) & 1U) != 0;
+}
 inline std::uint8_t WithBit(std::uint8_t byte, int bit, bool on) {
     const auto mask = static_cast<std::uint8_t>(1U << bit);
     return static_cast<std::uint8_t>(on ? (byte | mask) : (byte & ~mask));

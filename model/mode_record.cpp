@@ -32,16 +32,6 @@ constexpr std::size_t kWeighingMode = 74;
 constexpr std::size_t kDeviceWeightShares = 75;
 static_assert(kDeviceWeightShares + 4 * 4 == kModeRecordSize);
 
-template <std::size_t N>
-void ReadFloats(ConstBytes page, std::size_t offset, std::array<float, N>& out) {
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = ReadF32(page, offset + 4 * i);
-}
-template <std::size_t N>
-void WriteFloats(MutableBytes page, std::size_t offset, const std::array<float, N>& values) {
-    for (std::size_t i = 0; i < N; ++i)
-        WriteF32(page, offset + 4 * i, values[i]);
-}
 template <class T, std::size_t N>
 void ReadBytes(ConstBytes page, std::size_t offset, std::array<T, N>& out) {
     for (std::size_t i = 0; i < N; ++i)
@@ -71,8 +61,8 @@ ModeRecord DecodeModeRecord(ConstBytes p) {
     r.equipmentType = ReadI8(p, kEquipmentType);
     r.relayControl = ReadI8(p, kRelayControl);
     r.craneCapacity = ReadF32(p, kCraneCapacity);
-    ReadFloats(p, kChannelCapacities, r.channelCapacities);
-    ReadFloats(p, kPairCapacities, r.pairCapacities);
+    ReadF32Array(p, kChannelCapacities, r.channelCapacities);
+    ReadF32Array(p, kPairCapacities, r.pairCapacities);
     r.prelimStop = ReadI8(p, kPrelimStop);
     r.stopMeanLoad = ReadI8(p, kStopMeanLoad);
     r.stopPeakLoad = ReadI8(p, kStopPeakLoad);
@@ -117,9 +107,9 @@ ModeRecord DecodeModeRecord(ConstBytes p) {
     r.flagsC.invertSpeedRelay = GetBit(c, 7);
 
     ReadBytes(p, kChannelAlone, r.channelAlone);
-    ReadFloats(p, kDeviceWeights, r.deviceWeights);
+    ReadF32Array(p, kDeviceWeights, r.deviceWeights);
     r.weighingMode = ReadI8(p, kWeighingMode);
-    ReadFloats(p, kDeviceWeightShares, r.deviceWeightShares);
+    ReadF32Array(p, kDeviceWeightShares, r.deviceWeightShares);
     return r;
 }
 
@@ -127,8 +117,8 @@ void EncodeModeRecord(const ModeRecord& r, MutableBytes p) {
     WriteI8(p, kEquipmentType, r.equipmentType);
     WriteI8(p, kRelayControl, r.relayControl);
     WriteF32(p, kCraneCapacity, r.craneCapacity);
-    WriteFloats(p, kChannelCapacities, r.channelCapacities);
-    WriteFloats(p, kPairCapacities, r.pairCapacities);
+    WriteF32Array(p, kChannelCapacities, r.channelCapacities);
+    WriteF32Array(p, kPairCapacities, r.pairCapacities);
     WriteI8(p, kPrelimStop, r.prelimStop);
     WriteI8(p, kStopMeanLoad, r.stopMeanLoad);
     WriteI8(p, kStopPeakLoad, r.stopPeakLoad);
@@ -170,9 +160,9 @@ void EncodeModeRecord(const ModeRecord& r, MutableBytes p) {
     PutBit(p, kFlagsC, 7, r.flagsC.invertSpeedRelay);
 
     WriteBytes(p, kChannelAlone, r.channelAlone);
-    WriteFloats(p, kDeviceWeights, r.deviceWeights);
+    WriteF32Array(p, kDeviceWeights, r.deviceWeights);
     WriteI8(p, kWeighingMode, r.weighingMode);
-    WriteFloats(p, kDeviceWeightShares, r.deviceWeightShares);
+    WriteF32Array(p, kDeviceWeightShares, r.deviceWeightShares);
 }
 
 bool ModeInUse(const ModeRecord& record) {

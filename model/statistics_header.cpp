@@ -24,28 +24,6 @@ void WritePointer(MutableBytes page, std::size_t offset, RingPointer pointer) {
     WriteI16(page, offset + 2, pointer.offset);
 }
 
-template <std::size_t N>
-void ReadFloats(ConstBytes page, std::size_t offset, std::array<float, N>& out) {
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = ReadF32(page, offset + 4 * i);
-}
-template <std::size_t N>
-void WriteFloats(MutableBytes page, std::size_t offset, const std::array<float, N>& values) {
-    for (std::size_t i = 0; i < N; ++i)
-        WriteF32(page, offset + 4 * i, values[i]);
-}
-template <std::size_t N>
-void ReadCounters(ConstBytes page, std::size_t offset, std::array<std::uint32_t, N>& out) {
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = ReadU32(page, offset + 4 * i);
-}
-template <std::size_t N>
-void WriteCounters(MutableBytes page, std::size_t offset,
-                   const std::array<std::uint32_t, N>& values) {
-    for (std::size_t i = 0; i < N; ++i)
-        WriteU32(page, offset + 4 * i, values[i]);
-}
-
 } // namespace
 
 std::size_t WrapRingPosition(RingPointer pointer, std::size_t ringSize) {
@@ -65,15 +43,15 @@ StatisticsHeader DecodeStatisticsHeader(ConstBytes p) {
     h.totalWorkMinutes = ReadU32(p, 0);
     h.tripCount = ReadU32(p, 4);
     h.cycleCount = ReadU32(p, 8);
-    ReadFloats(p, kTotalLoadOffset, h.totalLoad);
-    ReadFloats(p, kTimeUnderLoadOffset, h.timeUnderLoad);
+    ReadF32Array(p, kTotalLoadOffset, h.totalLoad);
+    ReadF32Array(p, kTimeUnderLoadOffset, h.timeUnderLoad);
     h.stopRing = ReadPointer(p, kStopRingOffset);
     h.cycleRing = ReadPointer(p, kCycleRingOffset);
     h.logPointer = ReadPointer(p, kLogPointerOffset);
-    ReadCounters(p, kMechanismSwitchOnsOffset, h.mechanismSwitchOns);
-    ReadFloats(p, kMechanismTimeOffset, h.mechanismTime);
-    ReadCounters(p, kWinchSwitchOnsOffset, h.winchSwitchOns);
-    ReadFloats(p, kWinchTimeOffset, h.winchTime);
+    ReadU32Array(p, kMechanismSwitchOnsOffset, h.mechanismSwitchOns);
+    ReadF32Array(p, kMechanismTimeOffset, h.mechanismTime);
+    ReadU32Array(p, kWinchSwitchOnsOffset, h.winchSwitchOns);
+    ReadF32Array(p, kWinchTimeOffset, h.winchTime);
     return h;
 }
 
@@ -81,15 +59,15 @@ void EncodeStatisticsHeader(const StatisticsHeader& h, MutableBytes p) {
     WriteU32(p, 0, h.totalWorkMinutes);
     WriteU32(p, 4, h.tripCount);
     WriteU32(p, 8, h.cycleCount);
-    WriteFloats(p, kTotalLoadOffset, h.totalLoad);
-    WriteFloats(p, kTimeUnderLoadOffset, h.timeUnderLoad);
+    WriteF32Array(p, kTotalLoadOffset, h.totalLoad);
+    WriteF32Array(p, kTimeUnderLoadOffset, h.timeUnderLoad);
     WritePointer(p, kStopRingOffset, h.stopRing);
     WritePointer(p, kCycleRingOffset, h.cycleRing);
     WritePointer(p, kLogPointerOffset, h.logPointer);
-    WriteCounters(p, kMechanismSwitchOnsOffset, h.mechanismSwitchOns);
-    WriteFloats(p, kMechanismTimeOffset, h.mechanismTime);
-    WriteCounters(p, kWinchSwitchOnsOffset, h.winchSwitchOns);
-    WriteFloats(p, kWinchTimeOffset, h.winchTime);
+    WriteU32Array(p, kMechanismSwitchOnsOffset, h.mechanismSwitchOns);
+    WriteF32Array(p, kMechanismTimeOffset, h.mechanismTime);
+    WriteU32Array(p, kWinchSwitchOnsOffset, h.winchSwitchOns);
+    WriteF32Array(p, kWinchTimeOffset, h.winchTime);
 }
 
 } // namespace kovl

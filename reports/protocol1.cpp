@@ -7,37 +7,32 @@
 namespace kovl {
 namespace {
 
-std::string Value(std::string_view label, std::string_view value, std::string_view closing) {
-    std::string out(label);
-    out += HtmlEscape(value);
-    out += closing;
-    return out;
-}
-
 void WriteLongTermSection(ReportLines& lines, const Results& r) {
     lines.push_back(SectionHeading("3", "Информация долговременного хранения"));
     lines.emplace_back(kParagraphOpen);
+    lines.push_back(LabelledValue(
+        "3.1. Общая наработка крана в моточасах . . . . . . . . . . . . . . . . . <B>", r.eMoto,
+        " ч</B><BR>"));
+    lines.push_back(LabelledValue(
+        "3.2. Суммарное время рабочих циклов . . . . . . . . . . . . . . . . . . . <B>", r.eTime,
+        " ч</B><BR>"));
     lines.push_back(
-        Value("3.1. Общая наработка крана в моточасах . . . . . . . . . . . . . . . . . <B>",
-              r.eMoto, " ч</B><BR>"));
-    lines.push_back(
-        Value("3.2. Суммарное время рабочих циклов . . . . . . . . . . . . . . . . . . . <B>",
-              r.eTime, " ч</B><BR>"));
-    lines.push_back(Value("3.3. Суммарное число циклов работы крана (РП) . . . . . . . . . . <B>",
-                          r.eNcicl, "</B><BR>"));
+        LabelledValue("3.3. Суммарное число циклов работы крана (РП) . . . . . . . . . . <B>",
+                      r.eNcicl, "</B><BR>"));
     lines.emplace_back(
         "3.4. Суммарное число циклов работы крана (фактическое) . . _______________<BR>");
     lines.push_back(
-        Value("3.5. Суммарная масса поднятых грузов (РП) . . . . . . . . . . . . . . <B>", r.eMass,
-              " т</B><BR>"));
+        LabelledValue("3.5. Суммарная масса поднятых грузов (РП) . . . . . . . . . . . . . . <B>",
+                      r.eMass, " т</B><BR>"));
     lines.emplace_back(
         "3.6. Суммарная масса поднятых грузов (фактическая) . . . . . . _______________<BR>");
-    lines.push_back(Value("3.7. Дата и время считывания информации (РП) . . . . . . . . . . . <B>",
-                          r.eDateCheck, "</B><BR>"));
+    lines.push_back(
+        LabelledValue("3.7. Дата и время считывания информации (РП) . . . . . . . . . . . <B>",
+                      r.eDateCheck, "</B><BR>"));
     lines.emplace_back("3.8. Дата и время считывания информации (фактическое) . . . "
                        "__________________________<BR>");
-    lines.push_back(Value("3.9. Количество срабатываний ограничителя грузоподъемности . . <B>",
-                          r.eStop, "</B><BR>"));
+    lines.push_back(LabelledValue(
+        "3.9. Количество срабатываний ограничителя грузоподъемности . . <B>", r.eStop, "</B><BR>"));
     lines.emplace_back("</P>");
 }
 

@@ -24,12 +24,6 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c = 
     return out;
 }
 
-// n + label + escaped value + closing.
-std::string Labelled(std::string_view n, std::string_view label, std::string_view value,
-                     std::string_view closing = "</B><BR>") {
-    return Joined(n, label) + HtmlEscape(value) + std::string(closing);
-}
-
 // A cell of a text that comes from the window; a hand-made row may hold fewer values.
 std::string TextCell(const char* open, const std::vector<std::string>& values, std::size_t i) {
     return Joined(open, i < values.size() ? HtmlEscape(values[i]) : std::string(), "</TD>");
@@ -150,26 +144,29 @@ void WriteLongTermSection(ReportLines& lines, const ReportContext& ctx, std::str
     lines.push_back(SectionHeading(n, "Информация долговременного хранения"));
     lines.emplace_back(kParagraphOpen);
     lines.push_back(
-        Labelled(n, ".1. Дата начала отчетного периода &nbsp;. . . . . . . . . . . . . <B>",
-                 r.eStartDateCheck));
+        NumberedValue(n, ".1. Дата начала отчетного периода &nbsp;. . . . . . . . . . . . . <B>",
+                      r.eStartDateCheck));
     lines.push_back(
-        Labelled(n, ".2. Дата и время считывания информации из РП . . <B>", r.eDateCheck));
-    lines.push_back(Labelled(n,
-                             ".3. Общая наработка крана в моточасах &nbsp;. . . . . . . . . . . . "
-                             ". . . . . . . . . . <B>",
-                             r.eMoto, " ч</B><BR>"));
-    lines.push_back(Labelled(n,
-                             ".4. Суммарное время рабочих циклов &nbsp;. . . . . . . . . . . . . . "
-                             ". . . . . . . . . . <B>",
-                             r.eTime, " ч</B><BR>"));
-    lines.push_back(Labelled(
+        NumberedValue(n, ".2. Дата и время считывания информации из РП . . <B>", r.eDateCheck));
+    lines.push_back(
+        NumberedValue(n,
+                      ".3. Общая наработка крана в моточасах &nbsp;. . . . . . . . . . . . "
+                      ". . . . . . . . . . <B>",
+                      r.eMoto, " ч</B><BR>"));
+    lines.push_back(
+        NumberedValue(n,
+                      ".4. Суммарное время рабочих циклов &nbsp;. . . . . . . . . . . . . . "
+                      ". . . . . . . . . . <B>",
+                      r.eTime, " ч</B><BR>"));
+    lines.push_back(NumberedValue(
         n, ".5. Суммарное число регистрируемых циклов работы крана . . . . . <B>", r.eNcicl));
-    lines.push_back(Labelled(n,
-                             ".6. Суммарная масса поднятых грузов &nbsp;. . . . . . . . . . . . . "
-                             ". . . . . . . . . . <B>",
-                             r.eMass, " т</B><BR>"));
     lines.push_back(
-        Labelled(n, ".7. Количество срабатываний ограничителя грузоподъемности . . <B>", r.eStop));
+        NumberedValue(n,
+                      ".6. Суммарная масса поднятых грузов &nbsp;. . . . . . . . . . . . . "
+                      ". . . . . . . . . . <B>",
+                      r.eMass, " т</B><BR>"));
+    lines.push_back(NumberedValue(
+        n, ".7. Количество срабатываний ограничителя грузоподъемности . . <B>", r.eStop));
     lines.push_back(Joined(
         n, ".8. Распределение регистрируемых циклов работы крана в зависимости от нагрузки:<BR>"));
     WriteCycleDistribution(lines, ctx);
@@ -186,17 +183,17 @@ void WriteComputedParameters(ReportLines& lines, const ReportContext& ctx, std::
     const Results& r = ctx.results;
     lines.push_back(SectionHeading(n, "Рассчитанные параметры (по ИСО 4301/1)"));
     lines.emplace_back(kParagraphOpen);
-    lines.push_back(Labelled(
+    lines.push_back(NumberedValue(
         n, ".1. Текущий показатель наработки крана (хар.число) &nbsp;. . . . . <B>", r.eKranHar));
-    lines.push_back(Labelled(
+    lines.push_back(NumberedValue(
         n, ".2. Коэф. распределения нагрузок крана (Kp) . . . . . . . . . . . . <B>", r.eKp));
-    lines.push_back(Labelled(
+    lines.push_back(NumberedValue(
         n, ".3. Режим нагружения крана (Q) . . . . . . . . . . . . . . . . . . . . . . . <B>",
         r.eQi));
-    lines.push_back(Labelled(
+    lines.push_back(NumberedValue(
         n, ".4. Класс использования крана (U) . . . . . . . . . . . . . . . . . . . . . <B>",
         r.eUi));
-    lines.push_back(Labelled(
+    lines.push_back(NumberedValue(
         n, ".5. Группа режима крана (A) . . . . . . . . . . . . . . . . . . . . . . . . . . <B>",
         r.eAi));
     lines.push_back(Joined(n, ".6. Параметры работы лебедок:<BR>"));

@@ -12,27 +12,20 @@
 namespace kovl {
 namespace {
 
-std::string Bold(std::string_view label, std::string_view value, std::string_view closing) {
-    std::string out(label);
-    out += HtmlEscape(value);
-    out += closing;
-    return out;
-}
-
 std::string Cell(const char* open, std::string_view text) {
     return open + HtmlEscape(text) + "</TD>";
 }
 
 void WriteIdentification(ReportLines& lines, const Results& r) {
     lines.emplace_back(kParagraphOpen);
-    lines.push_back(
-        Bold("     Тип и индекс крана . . . . . . . . . . . . . . . <B>", r.eMarka, "</B><BR>"));
-    lines.push_back(
-        Bold("     Заводской номер крана &nbsp;. . . . . . . . . . . <B>", r.eNumber, "</B><BR>"));
-    lines.push_back(Bold("     Тип и модификация РП . . . . . . . . . . . <B>", r.eRegType,
-                         "&nbsp;/&nbsp;" + HtmlEscape(r.lVersion) + "</B><BR>"));
-    lines.push_back(
-        Bold("     Заводской номер РП &nbsp;. . . . . . . . . . . . . <B>", r.eRegNum, "</B><BR>"));
+    lines.push_back(LabelledValue("     Тип и индекс крана . . . . . . . . . . . . . . . <B>",
+                                  r.eMarka, "</B><BR>"));
+    lines.push_back(LabelledValue("     Заводской номер крана &nbsp;. . . . . . . . . . . <B>",
+                                  r.eNumber, "</B><BR>"));
+    lines.push_back(LabelledValue("     Тип и модификация РП . . . . . . . . . . . <B>", r.eRegType,
+                                  "&nbsp;/&nbsp;" + HtmlEscape(r.lVersion) + "</B><BR>"));
+    lines.push_back(LabelledValue("     Заводской номер РП &nbsp;. . . . . . . . . . . . . <B>",
+                                  r.eRegNum, "</B><BR>"));
     lines.emplace_back("</P>");
 }
 
@@ -48,20 +41,24 @@ void WriteTotals(ReportLines& lines, const PeriodView* period) {
     const PeriodView empty;
     const PeriodView& p = period != nullptr ? *period : empty;
     lines.emplace_back(kParagraphOpen);
-    lines.push_back(Bold("     Длительность периода . . . . . . . . . . . . . . . . . . . . . . . "
-                         ". . . . . . . . . . . . <B>",
-                         p.deAllTime, " часов</B><BR>"));
-    lines.push_back(Bold("     Наработка крана с грузом на крюке . . . . . . . . . . . . . . . . . "
-                         ". . . . . . . .<B>",
-                         p.deSTime, " часы</B><BR>"));
     lines.push_back(
-        Bold("     Суммарное число регистрируемых циклов работы крана . . . . . . . <B>",
-             p.deAllCnt, "</B><BR>"));
-    lines.push_back(Bold("     Количество срабатываний ограничителя грузоподъёмности . . . . . <B>",
-                         p.deStopCnt, "</B><BR>"));
-    lines.push_back(Bold("     Суммарная нагрузка за период . . . . . . . . . . . . . . . . . . . "
-                         ". . . . . . . . . . <B>",
-                         p.deSumNagruz, " тонн</B><BR>"));
+        LabelledValue("     Длительность периода . . . . . . . . . . . . . . . . . . . . . . . "
+                      ". . . . . . . . . . . . <B>",
+                      p.deAllTime, " часов</B><BR>"));
+    lines.push_back(
+        LabelledValue("     Наработка крана с грузом на крюке . . . . . . . . . . . . . . . . . "
+                      ". . . . . . . .<B>",
+                      p.deSTime, " часы</B><BR>"));
+    lines.push_back(
+        LabelledValue("     Суммарное число регистрируемых циклов работы крана . . . . . . . <B>",
+                      p.deAllCnt, "</B><BR>"));
+    lines.push_back(
+        LabelledValue("     Количество срабатываний ограничителя грузоподъёмности . . . . . <B>",
+                      p.deStopCnt, "</B><BR>"));
+    lines.push_back(
+        LabelledValue("     Суммарная нагрузка за период . . . . . . . . . . . . . . . . . . . "
+                      ". . . . . . . . . . <B>",
+                      p.deSumNagruz, " тонн</B><BR>"));
     lines.emplace_back("</P>");
 }
 

@@ -40,4 +40,11 @@ std::string HtmlEscape(std::string_view text);
 // separately by the caller.
 std::string SectionHeading(std::string_view n, std::string_view title);
 
+// A labelled value line: label (ending in its dot leader and "<B>") + escaped value + closing.
+std::string LabelledValue(std::string_view label, std::string_view value,
+                          std::string_view closing = "</B><BR>");
+// The same for item `n` of a section: n + label + escaped value + closing.
+std::string NumberedValue(std::string_view n, std::string_view label, std::string_view value,
+                          std::string_view closing = "</B><BR>");
+
 } // namespace kovl

@@ -15,15 +15,6 @@ std::string Item(std::string_view n, std::string_view rest) {
     return out;
 }
 
-// Label + escaped value + closing text, e.g. "2.3. ... <B>" + "2012" + " г.</B><BR>".
-std::string Labelled(std::string_view n, std::string_view label, std::string_view value,
-                     std::string_view closing = "</B><BR>") {
-    std::string out = Item(n, label);
-    out += HtmlEscape(value);
-    out += closing;
-    return out;
-}
-
 bool SensorListed(const ModeRecord& mode, int sensor) {
     const bool pair = sensor <= 2 ? mode.flagsA.winch1IsPair : mode.flagsA.winch2IsPair;
     return mode.channelAlone[static_cast<std::size_t>(sensor - 1)] != 0 || pair;
@@ -43,13 +34,14 @@ void WriteCraneIdentification(ReportLines& lines, const ReportContext& ctx, std:
     lines.push_back(SectionHeading(n, "Идентификационная информация крана"));
     lines.emplace_back(kParagraphOpen);
     lines.push_back(
-        Labelled(n, ".1. Тип и индекс крана . . . . . . . . . . . . . . . <B>", r.eMarka));
-    lines.push_back(Labelled(n, ".2. Предприятие-изготовитель крана . . . <B>", r.eProd));
+        NumberedValue(n, ".1. Тип и индекс крана . . . . . . . . . . . . . . . <B>", r.eMarka));
+    lines.push_back(NumberedValue(n, ".2. Предприятие-изготовитель крана . . . <B>", r.eProd));
     lines.push_back(
-        Labelled(n, ".3. Заводской номер крана &nbsp;. . . . . . . . . . . <B>", r.eNumber));
-    lines.push_back(Labelled(n, ".4. Год изготовления крана . . . . . . . . . . . <B>", r.eYear,
-                             " г.</B><BR>"));
-    lines.push_back(Labelled(n, ".5. Информация о владельце крана &nbsp;. . . . <B>", r.eOwner));
+        NumberedValue(n, ".3. Заводской номер крана &nbsp;. . . . . . . . . . . <B>", r.eNumber));
+    lines.push_back(NumberedValue(n, ".4. Год изготовления крана . . . . . . . . . . . <B>",
+                                  r.eYear, " г.</B><BR>"));
+    lines.push_back(
+        NumberedValue(n, ".5. Информация о владельце крана &nbsp;. . . . <B>", r.eOwner));
     lines.push_back(Item(n, ".6. Грузоподъемность крана<BR>"));
     for (std::size_t k = 0; k < 4; ++k) {
         const std::array<std::string, 3>& row = r.lvGruz[k];
@@ -60,14 +52,15 @@ void WriteCraneIdentification(ReportLines& lines, const ReportContext& ctx, std:
         line += HtmlEscape(row[2]) + " т  (" + HtmlEscape(row[1]) + ")</B><BR>";
         lines.push_back(std::move(line));
     }
-    lines.push_back(Labelled(n, ".7. Группа классификации крана . . . . . . <B>", r.eGroup));
+    lines.push_back(NumberedValue(n, ".7. Группа классификации крана . . . . . . <B>", r.eGroup));
     lines.push_back(
-        Labelled(n, ".8. Группа классификации лебёдок . . . . . . . .<B>Млеб ", r.eGroupL));
-    lines.push_back(Labelled(n, ".9. Группа классификации механизмов . . . . <B>Ммех ", r.eGroupM));
+        NumberedValue(n, ".8. Группа классификации лебёдок . . . . . . . .<B>Млеб ", r.eGroupL));
     lines.push_back(
-        Labelled(n, ".10. Дата ввода крана в эксплуатацию &nbsp;. . <B>", r.eEnter, " г.</B><BR>"));
-    lines.push_back(
-        Labelled(n, ".11. Нормативный срок службы крана &nbsp;. . <B>", r.eSrok, " лет</B><BR>"));
+        NumberedValue(n, ".9. Группа классификации механизмов . . . . <B>Ммех ", r.eGroupM));
+    lines.push_back(NumberedValue(n, ".10. Дата ввода крана в эксплуатацию &nbsp;. . <B>", r.eEnter,
+                                  " г.</B><BR>"));
+    lines.push_back(NumberedValue(n, ".11. Нормативный срок службы крана &nbsp;. . <B>", r.eSrok,
+                                  " лет</B><BR>"));
     lines.emplace_back("</P>");
 }
 
@@ -88,16 +81,16 @@ void WriteRecorderIdentification(ReportLines& lines, const ReportContext& ctx, s
     lines.push_back(Item(n, ".1. Тип и модификация РП . . . . . . . . . . <B>") +
                     HtmlEscape(r.eRegType) + "&nbsp;/&nbsp;" + HtmlEscape(r.lVersion) + "</B><BR>");
     lines.push_back(
-        Labelled(n, ".2. Заводской номер РП &nbsp;. . . . . . . . . . . . <B>", r.eRegNum));
-    lines.push_back(Labelled(n, ".3. Год изготовления РП . . . . . . . . . . . . <B>", r.eRegYear,
-                             " г.</B><BR>"));
-    lines.push_back(Labelled(n, ".4. Предприятие-изготовитель РП . . . . <B>", r.eRegProd));
+        NumberedValue(n, ".2. Заводской номер РП &nbsp;. . . . . . . . . . . . <B>", r.eRegNum));
+    lines.push_back(NumberedValue(n, ".3. Год изготовления РП . . . . . . . . . . . . <B>",
+                                  r.eRegYear, " г.</B><BR>"));
+    lines.push_back(NumberedValue(n, ".4. Предприятие-изготовитель РП . . . . <B>", r.eRegProd));
     const std::string setupDate =
         r.regSetupDay == 0 ? std::string("-----")
                            : FormatShortDate(DateTimeFromDayNumber(r.regSetupDay), ctx.locale);
-    lines.push_back(Labelled(n, ".5. Дата установки РП на кран . . . . . . . <B>", setupDate));
-    lines.push_back(
-        Labelled(n, ".6. Организация, установившая РП на кран &nbsp;. . <B>", r.eRegSetupName));
+    lines.push_back(NumberedValue(n, ".5. Дата установки РП на кран . . . . . . . <B>", setupDate));
+    lines.push_back(NumberedValue(n, ".6. Организация, установившая РП на кран &nbsp;. . <B>",
+                                  r.eRegSetupName));
     lines.push_back(Item(n, ".7. Параметры настройки датчиков:<BR>"));
     lines.emplace_back(kRuledTable);
     lines.emplace_back("<TR>");

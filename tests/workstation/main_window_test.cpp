@@ -1,0 +1,325 @@
+// The main window driven through its actions, with every dialog answered by the script.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "model/Structu.h"
+#include "model/data_file.h"
+#include "model/ini_file.h"
+#include "model/period_combination.h"
+#include "model/recorder_image.h"
+#include "tests/workstation/support/scripted_prompt.h"
+#include "tools/sample/sample_generator.h"
+#include "workstation/TfMain.h"
+#include "workstation/command_line.h"
+
+using namespace kovl;
+
+namespace {
+
+std::filesystem::path P(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir home_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString samplePath_;
+
+    std::filesystem::path Executable() const { return P(dir_->filePath(QStringLiteral("KOVL"))); }
+
+    QString WriteImage(const QString& name, const RecorderImage& image) const {
+        const QString path = dir_->filePath(name);
+        if (!SaveDataFile(P(path), image))
+            qFatal("cannot write a fixture");
+        return path;
+    }
+
+    template <class T> static T* Find(const QObject* parent, const char* name) {
+        T* child = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("missing %s", name);
+        return child;
+    }
+
+    static QString Text(const TfMain& window, const char* name) {
+        return Find<QLineEdit>(Find<QWidget>(&window, "tsMain"), name)->text();
+    }
+
+    static void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
+        prompt.openFiles.push_back(path);
+        Find<QAction>(&window, "GetFromFile")->trigger();
+    }
+
+    static void ExpectLoadedButtons(const TfMain& window) {
+        QVERIFY(Find<QAction>(&window, "OpenPrev")->isEnabled());
+        QVERIFY(Find<QAction>(&window, "SaveData")->isEnabled());
+        for (const char* name : {"tbPreview", "tbPrint", "tbSaveHTML"})
+            QVERIFY(Find<QToolButton>(&window, name)->isEnabled());
+    }
+
+  private slots:
+    void initTestCase() {
+        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        samplePath_ = WriteImage(QStringLiteral("sample.bbu"), GenerateSampleImage({1, false}));
+    }
+
+    void startsWithDefaultsAndWritesAdjusterAtClose() {
+        test::ScriptedPrompt prompt;
+        {
+            TfMain window(CommandLine{}, Executable());
+            QCOMPARE(window.objectName(), QStringLiteral("TfMain"));
+            QCOMPARE(window.windowTitle(),
+                     QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
+            QWidget* adjuster = Find<QWidget>(&window, "tsAdjuster");
+            auto* fio = Find<QLineEdit>(adjuster, "eFIO_Naladchika");
+            QVERIFY(fio->text().isEmpty());
+            QVERIFY(!window.dataValid());
+            QCOMPARE(Find<QLabel>(&window, "StatusPanel3")->text(),
+                     QStringLiteral("Версия v4.4.0.8"));
+            QVERIFY(Find<QWidget>(&window, "ProgressBar")->isHidden());
+            window.show();
+            fio->setText(QStringLiteral("Иванов И.И."));
+            Find<QLineEdit>(adjuster, "eSrokDeistviya")->setText(QStringLiteral("2030"));
+            QVERIFY(window.close());
+        }
+        const Outcome<IniFile> ini = IniFile::Load(Executable().parent_path() / "KOVL.INI");
+        QVERIFY(ini.ok());
+        QCOMPARE(ini.value().ReadString("Naladchik", "FIO", "-"), std::string("Иванов И.И."));
+        QCOMPARE(ini.value().ReadString("Naladchik", "Srok", "-"), std::string("2030"));
+        QCOMPARE(ini.value().ReadString("Naladchik", "MestoR", "-"), std::string());
+        QCOMPARE(ini.value().ReadString("Naladchik", "Nomer", "-"), std::string());
+
+        // Read back by the next start.
+        TfMain again(CommandLine{}, Executable());
+        QCOMPARE(Find<QLineEdit>(Find<QWidget>(&again, "tsAdjuster"), "eFIO_Naladchika")->text(),
+                 QStringLiteral("Иванов И.И."));
+    }
+
+    void commandLineFileIsLoadedWhenShown() {
+        test::ScriptedPrompt prompt;
+        TfMain window(ParseCommandLine({samplePath_}), Executable());
+        QVERIFY(!window.dataValid());
+        window.show();
+        QVERIFY(window.dataValid());
+        const Results& results = window.results();
+        QVERIFY(!results.eMarka.empty());
+        QCOMPARE(Text(window, "eMarka"), QString::fromStdString(results.eMarka));
+        QCOMPARE(Text(window, "eRegNum"), QString::fromStdString(results.eRegNum));
+        QCOMPARE(Text(window, "eKp"), QString::fromStdString(results.eKp));
+        QCOMPARE(Find<QPlainTextEdit>(&window, "mInfo")->toPlainText(),
+                 QString::fromStdString(results.infoText)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        ExpectLoadedButtons(window);
+        QVERIFY(
+            Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("sample.bbu")));
+        QCOMPARE(Find<QTabWidget>(&window, "PageControl1")->currentIndex(), 0);
+    }
+
+    void trySwitchWithFileOpensNothing() {
+        test::ScriptedPrompt prompt;
+        const CommandLine line = ParseCommandLine({QStringLiteral("/try"), samplePath_});
+        QVERIFY(line.skipVersionCheck);
+        TfMain window(line, Executable());
+        window.show();
+        QVERIFY(!window.dataValid());
+        QVERIFY(Text(window, "eMarka").isEmpty());
+        QVERIFY(!Find<QToolButton>(&window, "tbPreview")->isEnabled());
+    }
+
+    void wrongExtensionIsRefused() {
+        test::ScriptedPrompt prompt;
+        const QString wrong = dir_->filePath(QStringLiteral("data.bbd"));
+        QVERIFY(QFile::copy(samplePath_, wrong));
+        TfMain window(ParseCommandLine({wrong}), Executable());
+        QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kWrongExtensionMessage)});
+        window.show();
+        QVERIFY(!window.dataValid());
+
+        Open(window, prompt, wrong);
+        QCOMPARE(prompt.messages.size(), 2);
+        QCOMPARE(prompt.messages.last(), QString::fromUtf8(kWrongExtensionMessage));
+        QCOMPARE(prompt.openTitles.last(),
+                 QStringLiteral("Выбор файла данных регистратора параметров"));
+        QVERIFY(!window.dataValid());
+    }
+
+    void rejectedVersionKeepsTheDisplays() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        Open(window, prompt, samplePath_);
+        QVERIFY(window.dataValid());
+        const QString marka = Text(window, "eMarka");
+        QVERIFY(!marka.isEmpty());
+
+        RecorderImage other = GenerateSampleImage({2, false});
+        other.bytes[kDataVersionOffset] = 3;
+        const QString rejected = WriteImage(QStringLiteral("other.bbu"), other);
+        prompt.messages.clear();
+        Open(window, prompt, rejected);
+        QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kDataVersionMessage)});
+        QVERIFY(!window.dataValid());
+        QCOMPARE(Text(window, "eMarka"), marka);
+        ExpectLoadedButtons(window);
+        QVERIFY(
+            Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("other.bbu")));
+    }
+
+    void combinationRefusedThenAccepted() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        Open(window, prompt, samplePath_);
+        QVERIFY(window.dataValid());
+
+        prompt.messages.clear();
+        prompt.openFiles.push_back(samplePath_);
+        Find<QAction>(&window, "OpenPrev")->trigger();
+        QCOMPARE(prompt.openTitles.last(), QStringLiteral("Выбор файла данных"));
+        QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kWrongPreviousFileMessage)});
+        QVERIFY(Find<QAction>(&window, "OpenPrev")->isEnabled());
+
+        // The same recorder read a year earlier.
+        RecorderImage previous = GenerateSampleImage({1, false});
+        Timestamp stamp = ReadTimestamp(previous.page(kServicePage), 0);
+        QVERIFY(TimestampValid(stamp));
+        QVERIFY(stamp[4] > 0);
+        stamp[4] = static_cast<std::uint8_t>(stamp[4] - 1);
+        WriteTimestamp(previous.page(kServicePage), 0, stamp);
+        const QString previousPath = WriteImage(QStringLiteral("previous.bbu"), previous);
+        const std::string startBefore = window.results().eStartDateCheck;
+        prompt.openFiles.push_back(previousPath);
+        Find<QAction>(&window, "OpenPrev")->trigger();
+        // Accepted: no message beyond the refusal before.
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(!Find<QAction>(&window, "OpenPrev")->isEnabled());
+        QVERIFY(!Find<QAction>(&window, "SaveData")->isEnabled());
+        QVERIFY(Find<QToolButton>(&window, "tbPreview")->isEnabled());
+        QVERIFY(window.dataValid());
+        QVERIFY(window.results().eStartDateCheck != startBefore);
+        QCOMPARE(Text(window, "eStartDateCheck"),
+                 QString::fromStdString(window.results().eStartDateCheck));
+    }
+
+    void saveCancelledAndConfirmed() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        Open(window, prompt, samplePath_);
+
+        Find<QAction>(&window, "SaveData")->trigger();
+        QCOMPARE(prompt.saveTitles.last(),
+                 QStringLiteral("Сохранение данных регистратора параметров"));
+        QVERIFY(prompt.saveProposals.last().startsWith(QStringLiteral("РП от ")));
+        QCOMPARE(Find<QLabel>(&window, "StatusPanel1")->text(),
+                 QStringLiteral("Файл данных регистратора не сохранен!"));
+
+        const QString target = dir_->filePath(QStringLiteral("saved.bbu"));
+        prompt.saveFiles.push_back(target);
+        Find<QAction>(&window, "SaveData")->trigger();
+        QCOMPARE(QFileInfo(target).size(), qint64{393888});
+        QVERIFY(
+            Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("saved.bbu")));
+        QFile saved(target), original(samplePath_);
+        QVERIFY(saved.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), original.readAll());
+    }
+
+    void toolbarHasCaptionsHintsAndKeys() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* hint;
+        } actions[] = {
+            {"GetFromCopyr", "Загрузить", "Загрузить данные из ПСИ"},
+            {"GetFromFile", "Открыть", "Открыть файл данных регистратора"},
+            {"SaveData", "Сохранить", "Сохранить файл данных регистратора"},
+            {"OpenPrev", "Начало", "Выбор файла данных начала отчетного периода"},
+            {"Help", "Справка", "Вызов файла справки"},
+            {"ShutDown", "Выход", "Прекращение работы программы"},
+        };
+        for (const auto& expected : actions) {
+            auto* action = Find<QAction>(&window, expected.name);
+            QCOMPARE(action->text(), QString::fromUtf8(expected.caption));
+            QCOMPARE(action->toolTip(), QString::fromUtf8(expected.hint));
+            QCOMPARE(action->statusTip(), QString::fromUtf8(expected.hint));
+            QVERIFY(!action->shortcut().isEmpty());
+            QVERIFY(action->isEnabled());
+        }
+        for (const char* name : {"tbPreview", "tbPrint", "tbSaveHTML"}) {
+            auto* button = Find<QToolButton>(&window, name);
+            QVERIFY(!button->isEnabled());
+            QVERIFY(!button->toolTip().isEmpty());
+        }
+        // The reading device is not there yet: the operator is told so.
+        Find<QAction>(&window, "GetFromCopyr")->trigger();
+        QCOMPARE(prompt.messages.size(), 1);
+        // No help file next to the program.
+        Find<QAction>(&window, "Help")->trigger();
+        QCOMPARE(prompt.messages.size(), 2);
+        QVERIFY(prompt.messages.last().contains(QStringLiteral("registrator.html")));
+
+        auto* pages = Find<QTabWidget>(&window, "PageControl1");
+        QCOMPARE(pages->count(), 7);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Главная"));
+        QCOMPARE(pages->tabText(5), QStringLiteral("Дополнительно..."));
+        QVERIFY(!pages->isTabVisible(5));
+    }
+
+    void serviceSwitchShowsTheServiceParts() {
+        test::ScriptedPrompt prompt;
+        TfMain plain(CommandLine{}, Executable());
+        plain.show();
+        QVERIFY(!Find<QWidget>(&plain, "ServiceAccessPanel")->isHidden());
+        QVERIFY(Find<QWidget>(&plain, "gbThresholds")->isHidden());
+
+        TfMain service(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        service.show();
+        QVERIFY(Find<QTabWidget>(&service, "PageControl1")->isTabVisible(5));
+        QVERIFY(Find<QWidget>(&service, "ServiceAccessPanel")->isHidden());
+        QVERIFY(!Find<QWidget>(&service, "gbModules")->isHidden());
+    }
+
+    void everyMainPageFieldHasALabel() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        QWidget* page = Find<QWidget>(&window, "tsMain");
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        const QList<QLineEdit*> edits = page->findChildren<QLineEdit*>();
+        QVERIFY(edits.size() >= 33);
+        for (QLineEdit* edit : edits) {
+            const bool labelled = std::any_of(labels.begin(), labels.end(), [edit](QLabel* label) {
+                return label->buddy() == edit;
+            });
+            QVERIFY2(labelled || !edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
+        }
+        QCOMPARE(Find<QLineEdit>(page, "eMarka")->maxLength(), 32);
+        QCOMPARE(Find<QLineEdit>(page, "eGroup")->maxLength(), 2);
+        QCOMPARE(Find<QLineEdit>(page, "eEnter")->maxLength(), 20);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,1 @@
+#include "tests/workstation/support/scripted_prompt.h"

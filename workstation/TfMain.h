@@ -1,0 +1,136 @@
+#pragma once
+// The workstation's main window: toolbar, pages, status bar, data files and settings.
+// It shows what the decoding pipeline produced and computes nothing itself.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "analysis/decode_pipeline.h"
+#include "analysis/results.h"
+#include "model/recorder_image.h"
+#include "reports/report_context.h"
+#include "workstation/command_line.h"
+#include "workstation/settings.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QTabWidget;
+class QToolButton;
+
+namespace kovl {
+
+class MainPage;
+class ReportController;
+class TestMonitorClient;
+class TfIdent;
+class TfYstanovcshik;
+
+class TfMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    TfMain(const CommandLine& commandLine, const std::filesystem::path& executable,
+           QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    const Results& results() const { return *results_; }
+    const RecorderImage& image() const { return *image_; }
+    bool dataValid() const { return dataValid_; }
+
+    // Loads a data file as "Открыть" does after its dialog (drops use it too).
+    void OpenChosenFile(const QString& path);
+    // The adjuster fields of the page "Сервис" -> "Наладчик".
+    SpecialistInfo Specialist() const;
+    void SendLabel(const QString& label);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // Construction, in TfMain.cpp / TfMain_pages.cpp / TfMain_actions.cpp.
+    void CreateActions();
+    void CreateStatusBar();
+    void CreatePages();
+    QWidget* CreateServicePage();
+    QWidget* CreateModesPage();
+    QWidget* CreateExtraPage();
+    QWidget* CreateInfoPage();
+    void CreateDialogs();
+    void LoadAdjusterFields();
+
+    // Actions.
+    void GetFromCopyrExecute();
+    void HelpExecute();
+    void GetFromFileExecute();
+    void SaveDataExecute();
+    void OpenPrevExecute();
+
+    // Data files, in TfMain_datafiles.cpp.
+    bool LoadFile(const QString& path);
+    void AfterLoad(const QString& path);
+    void ApplyNewResults(Results fresh);
+    void ShowPipelineTexts();
+    void ShowResults();
+    void InstallationDateEntered(const QString& text);
+    void InstallationDateCleared();
+    void EnableAfterLoad();
+
+    void SetStatusText(const QString& text);
+    void SetStatusPath(const QString& path);
+    void BringMainToFront();
+
+    CommandLine commandLine_;
+    std::filesystem::path executable_;
+    std::filesystem::path settingsPath_;
+    WorkstationSettings settings_;
+    PipelineOptions pipeline_;
+
+    std::unique_ptr<RecorderImage> image_;
+    std::unique_ptr<Results> results_;
+    bool dataValid_ = false;
+    bool shownOnce_ = false;
+    bool handlingDate_ = false;
+    std::optional<QString> commandLineFile_;
+
+    QAction* getFromCopyr_ = nullptr;
+    QAction* getFromFile_ = nullptr;
+    QAction* saveData_ = nullptr;
+    QAction* openPrev_ = nullptr;
+    QAction* help_ = nullptr;
+    QAction* shutDown_ = nullptr;
+    QToolButton* preview_ = nullptr;
+    QToolButton* print_ = nullptr;
+    QToolButton* saveHtml_ = nullptr;
+
+    QTabWidget* pages_ = nullptr;
+    QTabWidget* servicePages_ = nullptr;
+    QTabWidget* extraPages_ = nullptr;
+    int mainPageIndex_ = 0;
+    int extraPageIndex_ = 0;
+    MainPage* mainPage_ = nullptr;
+    QPlainTextEdit* info_ = nullptr;
+    QLineEdit* adjusterFio_ = nullptr;
+    QLineEdit* adjusterPlace_ = nullptr;
+    QLineEdit* adjusterNumber_ = nullptr;
+    QLineEdit* adjusterValidity_ = nullptr;
+
+    QLabel* panel1_ = nullptr;
+    QString panel1Text_;
+    QProgressBar* progress_ = nullptr;
+
+    TestMonitorClient* monitor_ = nullptr;
+    ReportController* reports_ = nullptr;
+    TfIdent* ident_ = nullptr;
+    TfYstanovcshik* installer_ = nullptr;
+};
+
+} // namespace kovl

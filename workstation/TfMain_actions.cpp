@@ -1,0 +1,103 @@
+// The toolbar of the main window and the actions without a page of their own.
+#include <QAction>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "workstation/TfMain.h"
+#include "workstation/desktop_opener.h"
+#include "workstation/prompt.h"
+
+namespace kovl {
+namespace {
+
+void SetHint(QAction* action, const QString& hint) {
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+
+QToolButton* ReportButton(QToolBar* bar, const char* name, const QString& caption,
+                          const QString& hint, const QKeySequence& shortcut) {
+    auto* button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAccessibleName(caption);
+    button->setShortcut(shortcut);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setEnabled(false);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+void TfMain::CreateActions() {
+    QToolBar* bar = addToolBar(QStringLiteral("Панель инструментов"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    auto makeAction = [this, bar](const char* name, const QString& caption, const QString& hint,
+                                  const QKeySequence& shortcut, auto handler) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        SetHint(action, hint);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        bar->addAction(action);
+        return action;
+    };
+
+    getFromCopyr_ = makeAction("GetFromCopyr", QStringLiteral("Загрузить"),
+                               QStringLiteral("Загрузить данные из ПСИ"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L), &TfMain::GetFromCopyrExecute);
+    getFromFile_ = makeAction("GetFromFile", QStringLiteral("Открыть"),
+                              QStringLiteral("Открыть файл данных регистратора"),
+                              QKeySequence::Open, &TfMain::GetFromFileExecute);
+    saveData_ = makeAction("SaveData", QStringLiteral("Сохранить"),
+                           QStringLiteral("Сохранить файл данных регистратора"), QKeySequence::Save,
+                           &TfMain::SaveDataExecute);
+    bar->addSeparator();
+    openPrev_ = makeAction("OpenPrev", QStringLiteral("Начало"),
+                           QStringLiteral("Выбор файла данных начала отчетного периода"),
+                           QKeySequence(Qt::CTRL | Qt::Key_B), &TfMain::OpenPrevExecute);
+    preview_ = ReportButton(bar, "tbPreview", QStringLiteral("Просмотр"),
+                            QStringLiteral("Просмотр протоколов обработки информации РП"),
+                            QKeySequence(Qt::Key_F3));
+    print_ = ReportButton(bar, "tbPrint", QStringLiteral("Печать"),
+                          QStringLiteral("Печать протоколов обработки информации РП"),
+                          QKeySequence::Print);
+    saveHtml_ = ReportButton(
+        bar, "tbSaveHTML", QStringLiteral("HTML"),
+        QStringLiteral("Сохранить протоколы обработки информации РП в файле формата HTML"),
+        QKeySequence(Qt::CTRL | Qt::Key_H));
+    help_ = makeAction("Help", QStringLiteral("Справка"), QStringLiteral("Вызов файла справки"),
+                       QKeySequence::HelpContents, &TfMain::HelpExecute);
+    bar->addSeparator();
+    shutDown_ = makeAction("ShutDown", QStringLiteral("Выход"),
+                           QStringLiteral("Прекращение работы программы"),
+                           QKeySequence(Qt::ALT | Qt::Key_X), &QWidget::close);
+}
+
+void TfMain::GetFromCopyrExecute() {
+    CurrentPrompt().ShowMessage(
+        this, QStringLiteral("Чтение данных из ПСИ в этой версии программы пока недоступно. "
+                             "Откройте файл данных регистратора (*.bbu)."));
+}
+
+void TfMain::HelpExecute() {
+    const QString help =
+        QString::fromStdU16String((executable_.parent_path() / "registrator.html").u16string());
+    if (!QFileInfo(help).isFile()) {
+        CurrentPrompt().ShowMessage(this, QStringLiteral("Файл справки не найден: ") + help);
+        return;
+    }
+    const Status opened = OpenWithDesktop(help);
+    if (!opened)
+        CurrentPrompt().ShowMessage(this, QString::fromStdString(opened.message()));
+}
+
+} // namespace kovl

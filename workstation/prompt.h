@@ -1,0 +1,43 @@
+#pragma once
+// Every message, confirmation, input and file dialog of the workstation goes through this
+// interface, so tests answer them instead of a person and no box can block a test run.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+namespace kovl {
+
+class Prompt {
+  public:
+    virtual ~Prompt() = default;
+
+    // An error or information box with one OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // Yes / No; true for Yes.
+    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // Single-line input; nullopt when cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                           const QString& label, const QString& initial) = 0;
+    // filter in Qt form, e.g. "Файл данных (*.bbu)"; nullopt when cancelled.
+    virtual std::optional<QString> AskOpenFile(QWidget* parent, const QString& title,
+                                               const QString& folder, const QString& filter) = 0;
+    // Asks before overwriting; a name typed without extension gets `defaultSuffix`.
+    virtual std::optional<QString> AskSaveFile(QWidget* parent, const QString& title,
+                                               const QString& folder, const QString& proposedName,
+                                               const QString& filter,
+                                               const QString& defaultSuffix) = 0;
+    // The print dialog; true when confirmed.
+    virtual bool AskPrinter(QWidget* parent, QPrinter& printer) = 0;
+};
+
+// The prompt in use: the real dialogs unless a test installed its own.
+Prompt& CurrentPrompt();
+// Installs `prompt` (not owned); nullptr restores the real dialogs.
+void SetPrompt(Prompt* prompt);
+
+} // namespace kovl

@@ -1,0 +1,171 @@
+#include "workstation/report_controller.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QShortcut>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "analysis/format.h"
+#include "model/atomic_file.h"
+#include "model/cp1251.h"
+#include "reports/report_lines.h"
+#include "workstation/desktop_opener.h"
+#include "workstation/prompt.h"
+
+namespace kovl {
+namespace {
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+ConstBytes AsBytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+constexpr const char* kSaveTitle = "Сохранение протокола РП";
+constexpr const char* kSaveFilter = "Файл отчета (*.html)";
+constexpr const char* kNotSavedMessage = "Файл не сохранен!";
+constexpr const char* kReportsFolder = "Отчеты";
+
+} // namespace
+
+ReportController::ReportController(QWidget* window, Sources sources)
+    : QObject(window), window_(window), sources_(std::move(sources)) {}
+
+QString ReportController::TemporaryReportPath() const {
+    return QDir(QDir::tempPath()).filePath(QString::fromLatin1(kTempReportFileName));
+}
+
+void ReportController::Attach(QToolButton* preview, QToolButton* print, QToolButton* save) {
+    AttachButton(preview, View, "PopMenuView");
+    AttachButton(print, Print, "PopMenuPrint");
+    AttachButton(save, Save, "PopMenuSave");
+}
+
+void ReportController::AttachButton(QToolButton* button, int action, const char* menuName) {
+    auto* menu = new QMenu(window_);
+    menu->setObjectName(QString::fromLatin1(menuName));
+    menu->setToolTipsVisible(true);
+    for (const ReportKindInfo& info : kReportKinds) {
+        const int tag = static_cast<int>(info.kind);
+        auto* item = menu->addAction(Text(info.menuCaption));
+        item->setObjectName(QStringLiteral("MenuItem%1%2").arg(action + 1).arg(tag));
+        item->setData(tag);
+        item->setStatusTip(Text(info.menuHint));
+        item->setToolTip(Text(info.menuHint));
+        connect(item, &QAction::triggered, this,
+                [this, kind = info.kind, action] { Run(kind, action); });
+    }
+    menus_.at(static_cast<std::size_t>(action)) = menu;
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(button, &QToolButton::clicked, this,
+            [this, action] { Run(ReportKind::Protocol2, action); });
+    auto* opener = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), button);
+    opener->setContext(Qt::WidgetShortcut);
+    connect(opener, &QShortcut::activated, button, &QToolButton::showMenu);
+}
+
+void ReportController::Run(ReportKind kind, int action) {
+    ProduceReport(kind, action);
+    // The monitor hears of a viewed or saved document even when the operator cancelled.
+    if (action != Print && sources_.sendLabel)
+        sources_.sendLabel(QStringLiteral("OPER_SAVE"));
+}
+
+void ReportController::ProduceReport(ReportKind kind, int action) {
+    const Results& results = sources_.results();
+    if (!results.valid)
+        return;
+    const ReportKindInfo& info = ReportKindDetails(kind);
+    const std::optional<QString> entered = CurrentPrompt().AskText(
+        window_, Text(info.documentName), Text(kRowLimitPrompt), Text(ProposedRowLimit(results)));
+    if (!entered)
+        return;
+    const int rowLimit = ParseRowLimit(entered->toStdString());
+    const std::string title = ReportTitle(kind, results);
+    const ReportContext context{results,
+                                sources_.image(),
+                                sources_.specialist ? sources_.specialist() : SpecialistInfo{},
+                                sources_.applicationTitle.toStdString(),
+                                SystemLocaleFormat(),
+                                nullptr};
+    const std::string bytes = ReportBytes(BuildReport(kind, context, title, rowLimit));
+
+    const QString temporary = TemporaryReportPath();
+    QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
+    if (Status written = WriteFileAtomically(FsPath(temporary), AsBytes(bytes)); !written)
+        return Fail(Text(title), written.message());
+
+    switch (action) {
+    case View:
+        if (Status opened = OpenWithDesktop(temporary); !opened)
+            Fail(Text(title), opened.message());
+        break;
+    case Print:
+        if (Status printed = PrintDocument(bytes); !printed)
+            Fail(Text(title), printed.message());
+        break;
+    case Save:
+        SaveDocument(Text(title), bytes);
+        break;
+    default:
+        break;
+    }
+}
+
+Status ReportController::PrintDocument(const std::string& bytes) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!CurrentPrompt().AskPrinter(window_, printer))
+        return Success();
+    QTextDocument document;
+    document.setHtml(Text(Cp1251ToUtf8(bytes)));
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return Failure{"Документ не напечатан."};
+    return Success();
+}
+
+void ReportController::SaveDocument(const QString& title, const std::string& bytes) {
+    const std::optional<QString> target = CurrentPrompt().AskSaveFile(
+        window_, QString::fromUtf8(kSaveTitle),
+        QDir(sources_.programFolder).filePath(QString::fromUtf8(kReportsFolder)),
+        Text(ProposedReportFileName(title.toStdString())), QString::fromUtf8(kSaveFilter),
+        QStringLiteral("html"));
+    if (!target)
+        return; // the temporary file stays where it is
+    const QString temporary = TemporaryReportPath();
+    // Renaming over the target replaces it in one step, so a failed save never costs the old
+    // file. Across file systems the rename cannot work; the copy is then written the same safe
+    // way.
+    std::error_code error;
+    std::filesystem::rename(FsPath(temporary), FsPath(*target), error);
+    if (error) {
+        if (!WriteFileAtomically(FsPath(*target), AsBytes(bytes))) {
+            CurrentPrompt().ShowMessage(window_, QString::fromUtf8(kNotSavedMessage));
+            return;
+        }
+        QFile::remove(temporary);
+    }
+    lastSaved_ = *target;
+}
+
+void ReportController::Fail(const QString& title, const std::string& reason) {
+    CurrentPrompt().ShowMessage(window_, QStringLiteral("Ошибка формирования:\n ") + title +
+                                             QStringLiteral("\n") + Text(reason));
+}
+
+} // namespace kovl

@@ -1,0 +1,33 @@
+#pragma once
+// The panel on the mode page that opens the service parts of the window for whoever
+// enters the service access code.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace kovl {
+
+class ServiceAccessPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // `storedHash` gives the configured hash at the moment a code is entered.
+    explicit ServiceAccessPanel(std::function<QString()> storedHash, QWidget* parent = nullptr);
+
+  signals:
+    // The right code was entered; the panel has hidden itself.
+    void accessGranted();
+
+  private:
+    void Enter();
+
+    std::function<QString()> storedHash_;
+    QLineEdit* edit_ = nullptr;
+    QPushButton* enter_ = nullptr;
+};
+
+} // namespace kovl

@@ -1,5 +1,6 @@
 // KOVL, the recorder workstation.
 #include <QApplication>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -22,5 +23,13 @@ int main(int argc, char* argv[]) {
     // .bbu files by a double click.
     (void)kovl::RegisterDataFileType(executable);
     window.show();
+    // Used by scripts/screenshot.sh: the window saves a picture of itself once shown, then quits.
+    const QString screenshot = qEnvironmentVariable("KOVL_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &window, [&window, screenshot] {
+            window.grab().save(screenshot, "PNG");
+            QApplication::quit();
+        });
+    }
     return QApplication::exec();
 }

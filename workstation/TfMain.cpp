@@ -43,6 +43,7 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
       image_(std::make_unique<RecorderImage>()), results_(std::make_unique<Results>()) {
     setObjectName(QStringLiteral("TfMain"));
     setWindowTitle(QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
+    resize(1280, 880); // the passport and result groups side by side without scrolling
     pipeline_.locale = SystemLocaleFormat();
     results_->lvCalibr = InitialCalibrationRows();
 

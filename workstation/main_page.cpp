@@ -64,6 +64,7 @@ QLineEdit* MainPage::AddField(QGridLayout* grid, int row, int column, const char
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     edit->setReadOnly(!editable);
+    edit->setMinimumWidth(160); // passport texts are up to 59 characters
     auto* caption = new QLabel(label);
     caption->setBuddy(edit);
     grid->addWidget(caption, row, column);
@@ -240,8 +241,10 @@ void MainPage::FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedR
 
 void MainPage::ShowResults() {
     const Results& r = *results_;
-    for (const Bound& field : bound_)
+    for (const Bound& field : bound_) {
         field.edit->setText(Q(r.*field.member));
+        field.edit->setCursorPosition(0); // long texts show their beginning
+    }
     regSetup_->setText(Q(r.eRegSetup));
     regSetup_->setReadOnly(!r.regSetupEditable);
     version_->setText(Q(r.lVersion));

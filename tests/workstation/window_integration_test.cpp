@@ -1,0 +1,200 @@
+// The workstation window end to end: labels reaching our monitor, documents from the toolbar,
+// service access, the shortcuts and the hidden key sequence.
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "model/data_file.h"
+#include "tests/workstation/support/scripted_prompt.h"
+#include "tools/sample/sample_generator.h"
+#include "workstation/TfIdent.h"
+#include "workstation/TfMain.h"
+#include "workstation/TfYstanovcshik.h"
+#include "workstation/command_line.h"
+
+using namespace kovl;
+
+namespace {
+
+std::filesystem::path P(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+template <class T> T* Find(const QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("missing %s", name);
+    return child;
+}
+
+QString ReadUtf8(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class WindowIntegrationTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+    QString sample_;
+
+    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
+
+    void Open(TfMain& window, test::ScriptedPrompt& prompt) {
+        prompt.openFiles.push_back(sample_);
+        Find<QAction>(&window, "GetFromFile")->trigger();
+        QVERIFY(window.dataValid());
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        sample_ = dir_.filePath(QStringLiteral("sample.bbu"));
+        QVERIFY(SaveDataFile(P(sample_), GenerateSampleImage({1, false})));
+    }
+
+    void labelsReachTheMonitor() {
+        const QString log = dir_.filePath(QStringLiteral("labels.txt"));
+        QProcess sentiv;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        sentiv.setProcessEnvironment(environment);
+        sentiv.start(QStringLiteral(KOVL_SENTIV_PATH), {QStringLiteral("--log"), log});
+        QVERIFY(sentiv.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sentiv.readAllStandardOutput().contains("listening") || QFile::exists(log), 5000);
+
+        qputenv("KOVL_MONITOR_WINDOW", "present");
+        {
+            test::ScriptedPrompt prompt;
+            TfMain window(CommandLine{}, Executable());
+            window.show(); // "ПОСтарт": opens the connection, which then greets with it
+            QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("ПОСтарт")), 5000);
+            Open(window, prompt);
+            QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("OpenFile")), 5000);
+            Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(2);
+            QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("Page2")), 5000);
+            prompt.texts.push_back(std::nullopt); // the row-limit dialog cancelled
+            Find<QToolButton>(&window, "tbPreview")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("OPER_SAVE")), 5000);
+            window.close();
+        }
+        qunsetenv("KOVL_MONITOR_WINDOW");
+        sentiv.kill();
+        sentiv.waitForFinished();
+    }
+
+    void previewButtonWritesProtocolTwo() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        Open(window, prompt);
+        const QString temporary = QDir(QDir::tempPath()).filePath(QStringLiteral("$temp$.html"));
+        QFile::remove(temporary);
+        prompt.texts.push_back(QStringLiteral("3"));
+        Find<QToolButton>(&window, "tbPreview")->click();
+        QCOMPARE(prompt.textCaptions.value(0), QStringLiteral("ПРОТОКОЛ №2"));
+        QFile file(temporary);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("<!DOCTYPE HTML PUBLIC"));
+        QVERIFY(bytes.contains("charset=windows-1251"));
+        QVERIFY(bytes.contains("\xCF\xD0\xCE\xD2\xCE\xCA\xCE\xCB \xB9\x32")); // "ПРОТОКОЛ №2"
+        QVERIFY(prompt.messages.isEmpty());
+        window.close();
+    }
+
+    void accessPanelRevealsTheServiceGroups() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        auto* groups = Find<QGroupBox>(&window, "gbThresholds");
+        auto* field = Find<QLineEdit>(&window, "PassEdit");
+        QVERIFY(groups->isHidden());
+        field->setText(QStringLiteral("неверно"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(groups->isHidden());
+        QVERIFY(prompt.messages.isEmpty());
+        field->setText(QStringLiteral("*cyfdwf*")); // the default code, known to the operator
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!groups->isHidden());
+        QVERIFY(Find<QWidget>(&window, "ServiceAccessPanel")->isHidden());
+        window.close();
+    }
+
+    void shortcutsOfTheWindow() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* installer = window.findChild<TfYstanovcshik*>();
+        QVERIFY(installer);
+        QVERIFY(!installer->isVisible());
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_VERIFY(installer->isVisible());
+        Find<QPushButton>(installer, "sBitBtn2")->click(); // "Отмена"
+        QVERIFY(!installer->isVisible());
+
+        // Ctrl+Alt+Space confirms the identification dialog with the default operator.
+        auto* ident = window.findChild<TfIdent*>();
+        QVERIFY(ident);
+        QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(ident->operatorName().isEmpty()); // not showing: nothing happens
+        ident->Prepare(QStringLiteral("08232"), QString());
+        ident->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ident));
+        QTest::keyClick(ident, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(ident->result(), int(QDialog::Accepted));
+        QCOMPARE(ident->operatorName(), QStringLiteral("Мастер"));
+        QVERIFY(ident->serviceAccess());
+        window.close();
+    }
+
+    void hiddenSequenceShowsItsMessage() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* target = Find<QTabWidget>(&window, "PageControl1");
+        target->setFocus();
+        const Qt::Key keys[] = {Qt::Key_Z,     Qt::Key_K, Qt::Key_O, Qt::Key_V, Qt::Key_L,
+                                Qt::Key_Shift, Qt::Key_S, Qt::Key_E, Qt::Key_R, Qt::Key_V,
+                                Qt::Key_I,     Qt::Key_C, Qt::Key_E, Qt::Key_M, Qt::Key_A,
+                                Qt::Key_S,     Qt::Key_T, Qt::Key_E};
+        for (const Qt::Key key : keys)
+            QTest::keyClick(target, key);
+        QVERIFY(prompt.messages.isEmpty()); // one key short
+        QTest::keyClick(target, Qt::Key_R);
+        QCOMPARE(prompt.messages, QStringList{QStringLiteral("Взаимно! :)")});
+        window.close();
+    }
+};
+
+int main(int argc, char** argv) {
+    // Documents go to the temporary folder: keep them out of the real one.
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    QApplication application(argc, argv);
+    WindowIntegrationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_integration_test.moc"

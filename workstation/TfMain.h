@@ -31,6 +31,10 @@ class ReportController;
 class TestMonitorClient;
 class TfIdent;
 class TfYstanovcshik;
+class StatisticsPage;
+class OperationalPage;
+class PeriodPage;
+class ImageGridPage;
 
 class TfMain : public QMainWindow {
     Q_OBJECT
@@ -64,6 +68,8 @@ class TfMain : public QMainWindow {
     QWidget* CreateModesPage();
     QWidget* CreateExtraPage();
     QWidget* CreateInfoPage();
+    QWidget* CreateStatisticsPage();
+    QWidget* CreateOperationalPage();
     void CreateDialogs();
     void LoadAdjusterFields();
 
@@ -80,6 +86,7 @@ class TfMain : public QMainWindow {
     void ApplyNewResults(Results fresh);
     void ShowPipelineTexts();
     void ShowResults();
+    void SyncBandsFromStatisticsPage();
     void InstallationDateEntered(const QString& text);
     void InstallationDateCleared();
     void EnableAfterLoad();
@@ -117,6 +124,10 @@ class TfMain : public QMainWindow {
     int mainPageIndex_ = 0;
     int extraPageIndex_ = 0;
     MainPage* mainPage_ = nullptr;
+    StatisticsPage* statistics_ = nullptr;
+    OperationalPage* operational_ = nullptr;
+    PeriodPage* period_ = nullptr;
+    ImageGridPage* imageGrid_ = nullptr;
     QPlainTextEdit* info_ = nullptr;
     QLineEdit* adjusterFio_ = nullptr;
     QLineEdit* adjusterPlace_ = nullptr;

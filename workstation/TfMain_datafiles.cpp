@@ -11,9 +11,13 @@
 #include "model/identification_page.h"
 #include "model/period_combination.h"
 #include "workstation/TfMain.h"
+
 #include "workstation/TfYstanovcshik.h"
+#include "workstation/image_grid_page.h"
 #include "workstation/main_page.h"
+#include "workstation/operational_page.h"
 #include "workstation/prompt.h"
+#include "workstation/statistics_page.h"
 
 namespace kovl {
 namespace {
@@ -54,7 +58,9 @@ bool TfMain::LoadFile(const QString& path) {
         return true;
     }
     dataValid_ = true;
+    SyncBandsFromStatisticsPage();
     ApplyNewResults(AnalyseImage(*image_, loaded.value().startOfPeriod, true, pipeline_));
+    imageGrid_->Refill();
     return true;
 }
 
@@ -76,8 +82,17 @@ void TfMain::ShowPipelineTexts() {
         CurrentPrompt().ShowMessage(this, Q(text));
 }
 
+void TfMain::SyncBandsFromStatisticsPage() {
+    const std::array<int, 3> bands = statistics_->BandWidths();
+    pipeline_.bandCycles = bands[0];
+    pipeline_.bandMechanisms = bands[1];
+    pipeline_.bandWinches = bands[2];
+}
+
 void TfMain::ShowResults() {
     mainPage_->ShowResults();
+    statistics_->Refresh();
+    operational_->Refresh();
     info_->setPlainText(Q(results_->infoText));
     const Results& r = *results_;
     installer_->SetTexts({Q(r.installerName), Q(r.installerWorkplace), Q(r.installerCertificate),
@@ -143,6 +158,7 @@ void TfMain::OpenPrevExecute() {
         return;
     }
     dataValid_ = true;
+    SyncBandsFromStatisticsPage();
     ApplyNewResults(AnalyseImage(*image_, combined.value(), true, pipeline_));
     openPrev_->setEnabled(false);
     saveData_->setEnabled(false);

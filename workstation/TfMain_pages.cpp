@@ -9,8 +9,13 @@
 #include <QVBoxLayout>
 
 #include "workstation/TfMain.h"
+#include "workstation/image_grid_page.h"
 #include "workstation/main_page.h"
+#include "workstation/operational_page.h"
+#include "workstation/period_page.h"
 #include "workstation/service_access_panel.h"
+#include "workstation/settings.h"
+#include "workstation/statistics_page.h"
 
 namespace kovl {
 namespace {
@@ -51,8 +56,8 @@ void TfMain::CreatePages() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(mainPage_);
     mainPageIndex_ = pages_->addTab(scroll, QStringLiteral("Главная"));
-    pages_->addTab(EmptyPage("tsStatistics"), QStringLiteral("Статистическая информация"));
-    pages_->addTab(EmptyPage("tsOperational"), QStringLiteral("Оперативные данные"));
+    pages_->addTab(CreateStatisticsPage(), QStringLiteral("Статистическая информация"));
+    pages_->addTab(CreateOperationalPage(), QStringLiteral("Оперативные данные"));
     pages_->addTab(CreateServicePage(), QStringLiteral("Сервис"));
     pages_->addTab(CreateModesPage(), QStringLiteral("Режимы"));
     extraPageIndex_ = pages_->addTab(CreateExtraPage(), QStringLiteral("Дополнительно..."));
@@ -123,9 +128,34 @@ QWidget* TfMain::CreateExtraPage() {
     extraPages_->setObjectName(QStringLiteral("PageControl3"));
     extraPages_->addTab(EmptyPage("tsGlobalSettings"), QStringLiteral("Глобальные настройки"));
     extraPages_->addTab(EmptyPage("tsPorts"), QStringLiteral("Конфигурация портов Ввода-Вывода"));
-    extraPages_->addTab(EmptyPage("tsImage"), QStringLiteral("Образ данных"));
+    imageGrid_ = new ImageGridPage([this]() -> RecorderImage& { return *image_; });
+    extraPages_->addTab(imageGrid_, QStringLiteral("Образ данных"));
     extraPages_->addTab(CreateInfoPage(), QStringLiteral("Информация об ограничителе"));
     return extraPages_;
+}
+
+QWidget* TfMain::CreateStatisticsPage() {
+    statistics_ = new StatisticsPage([this]() -> Results& { return *results_; },
+                                     [this]() -> const RecorderImage& { return *image_; },
+                                     [this] { return dataValid_; });
+    statistics_->SetPictureFolder(
+        QString::fromStdU16String(ProgramFolder(executable_).u16string()));
+    return statistics_;
+}
+
+QWidget* TfMain::CreateOperationalPage() {
+    const auto results = [this]() -> const Results& { return *results_; };
+    const auto image = [this]() -> const RecorderImage& { return *image_; };
+    operational_ = new OperationalPage(results, image);
+    period_ = new PeriodPage(
+        results, image, [this] { return Specialist(); },
+        QString::fromStdU16String(ProgramFolder(executable_).u16string()));
+    operational_->SubPages()->addTab(period_, QStringLiteral("Данные за период"));
+    connect(period_, &PeriodPage::openViewerRequested, operational_,
+            [this](const QString& caption, bool hasOperation) {
+                operational_->OpenViewerFor(caption.toStdString(), hasOperation);
+            });
+    return operational_;
 }
 
 QWidget* TfMain::CreateInfoPage() {

@@ -1,12 +1,12 @@
 // KOVL, the recorder workstation.
 #include <QApplication>
-#include <QTimer>
 
 #include <filesystem>
 
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 #include "workstation/file_association.h"
+#include "workstation/screenshots.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -23,13 +23,6 @@ int main(int argc, char* argv[]) {
     // .bbu files by a double click.
     (void)kovl::RegisterDataFileType(executable);
     window.show();
-    // Used by scripts/screenshot.sh: the window saves a picture of itself once shown, then quits.
-    const QString screenshot = qEnvironmentVariable("KOVL_SCREENSHOT");
-    if (!screenshot.isEmpty()) {
-        QTimer::singleShot(1500, &window, [&window, screenshot] {
-            window.grab().save(screenshot, "PNG");
-            QApplication::quit();
-        });
-    }
+    kovl::ScheduleScreenshots(window); // only when scripts/screenshot.sh asks for pictures
     return QApplication::exec();
 }

@@ -1,0 +1,44 @@
+// The statistics page on a full image: the three tables and charts shown after a decoding,
+// including the layout and painting of the page as shown.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "analysis/decode_pipeline.h"
+#include "tools/sample/sample_generator.h"
+#include "workstation/statistics_page.h"
+
+namespace {
+
+void RefreshShownPage(benchmark::State& state, int bandWidth) {
+    const kovl::RecorderImage image = kovl::GenerateSampleImage({7, true});
+    kovl::PipelineOptions options;
+    options.bandCycles = options.bandMechanisms = options.bandWinches = bandWidth;
+    kovl::Results results = kovl::AnalyseImage(image, 0, true, options);
+    kovl::StatisticsPage page([&]() -> kovl::Results& { return results; },
+                              [&]() -> const kovl::RecorderImage& { return image; },
+                              [] { return true; });
+    page.resize(1100, 800);
+    page.ApplyMonitoringSwitches(true, true);
+    page.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        page.Refresh();
+        QApplication::processEvents();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_StatisticsPageRefresh(benchmark::State& state) {
+    RefreshShownPage(state, 20);
+}
+BENCHMARK(BM_StatisticsPageRefresh)->Unit(benchmark::kMillisecond);
+
+// The finest bands: the largest tables and charts the page ever shows.
+void BM_StatisticsPageRefreshBand1(benchmark::State& state) {
+    RefreshShownPage(state, 1);
+}
+BENCHMARK(BM_StatisticsPageRefreshBand1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,49 @@
+// Rebuilding the lists of the last cycles and stops after a decoding of a full image: the two
+// lists, the model resets and the first paint of the shown page.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "analysis/decode_pipeline.h"
+#include "analysis/operational_lists.h"
+#include "model/operation_log.h"
+#include "model/statistics_header.h"
+#include "tools/sample/sample_generator.h"
+#include "workstation/operational_page.h"
+
+namespace {
+
+using namespace kovl;
+
+const RecorderImage& FullImage() {
+    static const RecorderImage image = GenerateSampleImage({7, true});
+    return image;
+}
+
+void RebuildOperationalLists(benchmark::State& state) {
+    const RecorderImage& image = FullImage();
+    Results results = AnalyseImage(image, 43900, true, {});
+    OperationalPage page([&]() -> const Results& { return results; },
+                         [&]() -> const RecorderImage& { return image; });
+    page.resize(1000, 700);
+    page.show();
+    QApplication::processEvents();
+    const LocaleFormat locale;
+    for (auto _ : state) {
+        const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
+        const OperationLogIndex index =
+            OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+        results.lvLast = BuildCycleList(image, index, locale);
+        results.lvStop = BuildStopList(image, index, locale);
+        page.Refresh();
+        const QPixmap painted = page.grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+    state.counters["cycles"] = static_cast<double>(results.lvLast.size());
+    state.counters["stops"] = static_cast<double>(results.lvStop.size());
+}
+BENCHMARK(RebuildOperationalLists)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The one chart of the programs: series, axes, legend, a depth ("3D") look, zoom and panning,
+// printing and bitmap export. Qt Charts stays behind this class: nothing else includes it.
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+class QPrinter;
+
+namespace kovl {
+
+class ChartWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class SeriesStyle {
+        StairArea, // filled histogram outline (statistics)
+        Line,      // plain line through the points (channel loads)
+        StepLine,  // step line (relay and signal bands)
+    };
+
+    explicit ChartWidget(QWidget* parent = nullptr);
+    ~ChartWidget() override;
+
+    void SetTitle(const QString& title);
+    QString Title() const;
+    void SetAxisTitles(const QString& bottom, const QString& left);
+    void SetLeftAxisTitleVisible(bool visible);
+    bool LeftAxisTitleVisible() const;
+
+    void Clear();
+    // Returns the index of the new series; `labels` (optional, one per point) are the texts
+    // shown at the points when point labels are on.
+    int AddSeries(const QString& title, SeriesStyle style, const QVector<QPointF>& points,
+                  const QStringList& labels = {});
+    int SeriesCount() const;
+    QString SeriesTitle(int index) const;
+    QVector<QPointF> SeriesPoints(int index) const;
+    void SetSeriesVisible(int index, bool visible);
+    bool SeriesVisible(int index) const;
+    void SetPointLabelsVisible(int index, bool visible);
+    bool PointLabelsVisible(int index) const;
+
+    void SetLeftAxisRange(double minimum, double maximum);
+    double LeftAxisMaximum() const;
+    void SetRightAxisRange(double minimum, double maximum); // shown only when set
+    void SetBottomAxisRange(double minimum, double maximum);
+    std::pair<double, double> BottomAxisRange() const;
+    void SetBottomLabelsVisible(bool visible);
+    bool BottomLabelsVisible() const;
+
+    void SetLegendVisible(bool visible);
+    bool LegendVisible() const;
+    void Set3D(bool on);
+    bool Is3D() const;
+
+    // Zoom steps are remembered so UndoZoom returns to the view before the first one.
+    void ZoomBottom(double from, double to);
+    void UndoZoom();
+    void PanBottom(double delta);
+    void SetPanningEnabled(bool enabled); // horizontal drag with the mouse / arrow keys
+
+    // The chart alone, as the user sees it.
+    QImage Render(const QSize& size) const;
+    // Prints on the printer as configured by the caller (e.g. landscape); false on failure.
+    bool Print(QPrinter& printer) const;
+    // Saves a Windows bitmap; false on failure.
+    bool SaveBitmap(const QString& path) const;
+
+  signals:
+    // After a zoom, an undo or a pan, so owners can adapt axis maxima and labels.
+    void viewChanged();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace kovl

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures of the window for the README (scripts/screenshot.sh): when KOVL_SCREENSHOT is set
+// the window saves itself there once shown; KOVL_SCREENSHOT_STATISTICS and
+// KOVL_SCREENSHOT_VIEWER add the statistics page and the operation viewer of the newest cycle.
+// The program then quits.
+
+namespace kovl {
+
+class TfMain;
+
+void ScheduleScreenshots(TfMain& window);
+
+} // namespace kovl

@@ -9,7 +9,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKOVL_BUILD_TESTS=OFF -DKOVL_BUILD_BENCH=OFF -DKOVL_LIBFUZZER=ON \
+    -DKOVL_BUILD_TESTS=OFF -DKOVL_BUILD_BENCH=OFF -DKOVL_BUILD_GUI=OFF -DKOVL_LIBFUZZER=ON \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_image
 work=build-fuzz/corpus

@@ -19,13 +19,8 @@ std::optional<NumberedTimestamp> ParseStamp(const std::string& text) {
         return std::nullopt;
     if (sequence > 65535 || year < 2000 || year > 2255)
         return std::nullopt;
-    const NumberedTimestamp stamp = {static_cast<std::uint8_t>(sequence & 0xFF),
-                                     static_cast<std::uint8_t>(sequence >> 8),
-                                     static_cast<std::uint8_t>(minute),
-                                     static_cast<std::uint8_t>(hour),
-                                     static_cast<std::uint8_t>(day),
-                                     static_cast<std::uint8_t>(month),
-                                     static_cast<std::uint8_t>(year - 2000)};
+    const NumberedTimestamp stamp = MakeNumberedTimestamp(
+        static_cast<std::uint16_t>(sequence), MakeTimestamp(day, month, year, hour, minute));
     if (!NumberedTimestampValid(stamp) || NumberedTimestampText(stamp) != text)
         return std::nullopt;
     return stamp;

@@ -84,6 +84,22 @@ Timestamp TimestampPart(const NumberedTimestamp& s) {
     return {s[2], s[3], s[4], s[5], s[6]};
 }
 
+Timestamp MakeTimestamp(int day, int month, int year, int hour, int minute) {
+    return {static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(hour),
+            static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
+            static_cast<std::uint8_t>(year - 2000)};
+}
+
+NumberedTimestamp MakeNumberedTimestamp(std::uint16_t sequence, const Timestamp& s) {
+    return {static_cast<std::uint8_t>(sequence & 0xFF),
+            static_cast<std::uint8_t>(sequence >> 8),
+            s[0],
+            s[1],
+            s[2],
+            s[3],
+            s[4]};
+}
+
 std::uint16_t SequenceNumber(const NumberedTimestamp& s) {
     return static_cast<std::uint16_t>(s[0] | (s[1] << 8));
 }

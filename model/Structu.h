@@ -34,6 +34,9 @@ std::string TimestampText(const Timestamp& stamp);
 Outcome<DateTime> TimestampToDateTime(const Timestamp& stamp);
 
 Timestamp TimestampPart(const NumberedTimestamp& stamp);
+// The bytes of a timestamp and of a numbered timestamp (year 2000..2255).
+Timestamp MakeTimestamp(int day, int month, int year, int hour, int minute);
+NumberedTimestamp MakeNumberedTimestamp(std::uint16_t sequence, const Timestamp& stamp);
 std::uint16_t SequenceNumber(const NumberedTimestamp& stamp);
 bool NumberedTimestampValid(const NumberedTimestamp& stamp);
 // "00042 / dd.mm.20yy hh:nn" (one space) for a valid one, else "".

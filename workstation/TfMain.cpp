@@ -24,15 +24,12 @@
 #include "workstation/prompt.h"
 #include "workstation/report_controller.h"
 #include "workstation/shortcut_filter.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
 
 constexpr int kPanelWidths[] = {400, 100, 100, 200};
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

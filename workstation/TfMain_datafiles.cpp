@@ -18,19 +18,12 @@
 #include "workstation/operational_page.h"
 #include "workstation/prompt.h"
 #include "workstation/statistics_page.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
 
 const QString kDataFilter = QStringLiteral("Файл данных (*.bbu)");
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::filesystem::path ToPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include "workstation/chart_widget.h"
 #include "workstation/prompt.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -25,10 +26,6 @@ constexpr int kView3DOn = 1;
 // the next.
 constexpr double kPointLabelSeconds = 20;
 constexpr double kBottomLabelSeconds = 60;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QGroupBox* RadioGroup(const char* name, const QString& title, const QStringList& items, int checked,
                       QButtonGroup*& group, QWidget* owner) {

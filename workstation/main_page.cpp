@@ -1,4 +1,5 @@
 #include "workstation/main_page.h"
+#include "workstation/text_conversion.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,10 +16,6 @@
 
 namespace kovl {
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QTreeWidget* MakeList(const char* name, const QStringList& columns, const QString& accessible) {
     auto* list = new QTreeWidget;

@@ -1,17 +1,10 @@
 #include "workstation/period_list_model.h"
+#include "workstation/text_conversion.h"
 
 #include <QApplication>
 #include <QStyle>
 
 namespace kovl {
-namespace {
-
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-} // namespace
-
 PeriodListModel::PeriodListModel(QObject* parent) : QAbstractTableModel(parent) {
     QStyle* style = QApplication::style();
     images_[1] = style->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -43,10 +36,10 @@ QVariant PeriodListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         if (index.column() == Caption)
-            return Text(row.caption);
+            return Q(row.caption);
         if (index.column() == State)
-            return Text(row.state);
-        return Text(row.cells[static_cast<std::size_t>(index.column() - Winch1)]);
+            return Q(row.state);
+        return Q(row.cells[static_cast<std::size_t>(index.column() - Winch1)]);
     case Qt::DecorationRole:
         if (index.column() == Caption && row.image > 0 &&
             row.image < static_cast<int>(images_.size()))

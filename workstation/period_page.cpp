@@ -25,17 +25,10 @@
 #include "workstation/desktop_opener.h"
 #include "workstation/period_list_model.h"
 #include "workstation/prompt.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::filesystem::path FsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
 
 QString DigitsOf(const QString& text) {
     QString digits;
@@ -196,7 +189,7 @@ std::optional<DateTime> PeriodPage::ReadMoment(QLineEdit* date, const QTimeEdit*
             return MakeDateTime(
                 {{year, month, day}, time->time().hour(), time->time().minute(), 0});
     }
-    CurrentPrompt().ShowMessage(this, Text(kNonExistentDateMessage));
+    CurrentPrompt().ShowMessage(this, Q(kNonExistentDateMessage));
     date->setFocus();
     return std::nullopt;
 }
@@ -229,11 +222,11 @@ void PeriodPage::ShowPeriodData() {
 }
 
 void PeriodPage::ShowTotals() {
-    allTime_->setText(Text(view_.deAllTime));
-    allCnt_->setText(Text(view_.deAllCnt));
-    sTime_->setText(Text(view_.deSTime));
-    stopCnt_->setText(Text(view_.deStopCnt));
-    sumNagruz_->setText(Text(view_.deSumNagruz));
+    allTime_->setText(Q(view_.deAllTime));
+    allCnt_->setText(Q(view_.deAllCnt));
+    sTime_->setText(Q(view_.deSTime));
+    stopCnt_->setText(Q(view_.deStopCnt));
+    sumNagruz_->setText(Q(view_.deSumNagruz));
 }
 
 PeriodFieldTexts PeriodPage::FieldTexts() const {
@@ -256,28 +249,28 @@ void PeriodPage::ProduceProtocol5() {
                                 SystemLocaleFormat(),
                                 shown_ ? &view_ : nullptr};
     const std::optional<QString> entered = CurrentPrompt().AskText(
-        this, QString(), Text(kRowLimitPrompt), Text(ProposedProtocol5RowLimit(context)));
+        this, QString(), Q(kRowLimitPrompt), Q(ProposedProtocol5RowLimit(context)));
     if (!entered)
         return;
     const int rowLimit = ParseRowLimit(entered->toStdString());
     const ReportLines lines = BuildProtocol5(context, FieldTexts(), rowLimit);
-    if (const Status written = WriteProtocol5File(FsPath(programFolder_), lines); !written) {
-        CurrentPrompt().ShowMessage(this, Text(written.message()));
+    if (const Status written = WriteProtocol5File(ToPath(programFolder_), lines); !written) {
+        CurrentPrompt().ShowMessage(this, Q(written.message()));
         return;
     }
     const QString page =
-        QString::fromStdU16String(Protocol5FilePath(FsPath(programFolder_)).u16string());
+        QString::fromStdU16String(Protocol5FilePath(ToPath(programFolder_)).u16string());
     if (const Status opened = OpenWithDesktop(page); !opened)
         CurrentPrompt().ShowMessage(this, QStringLiteral("Ошибка формирования:\n ") +
-                                              Text(Protocol5Title()) + QStringLiteral("\n") +
-                                              Text(opened.message()));
+                                              Q(Protocol5Title()) + QStringLiteral("\n") +
+                                              Q(opened.message()));
 }
 
 void PeriodPage::RequestViewer(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= view_.lvLasts.size())
         return;
     const PeriodRow& entry = view_.lvLasts[static_cast<std::size_t>(row)];
-    emit openViewerRequested(Text(entry.caption), entry.hasOperation);
+    emit openViewerRequested(Q(entry.caption), entry.hasOperation);
 }
 
 bool PeriodPage::eventFilter(QObject* watched, QEvent* event) {

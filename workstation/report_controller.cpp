@@ -19,17 +19,10 @@
 #include "reports/report_lines.h"
 #include "workstation/desktop_opener.h"
 #include "workstation/prompt.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::filesystem::path FsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
 
 ConstBytes AsBytes(const std::string& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
@@ -61,11 +54,11 @@ void ReportController::AttachButton(QToolButton* button, int action, const char*
     menu->setToolTipsVisible(true);
     for (const ReportKindInfo& info : kReportKinds) {
         const int tag = static_cast<int>(info.kind);
-        auto* item = menu->addAction(Text(info.menuCaption));
+        auto* item = menu->addAction(Q(info.menuCaption));
         item->setObjectName(QStringLiteral("MenuItem%1%2").arg(action + 1).arg(tag));
         item->setData(tag);
-        item->setStatusTip(Text(info.menuHint));
-        item->setToolTip(Text(info.menuHint));
+        item->setStatusTip(Q(info.menuHint));
+        item->setToolTip(Q(info.menuHint));
         connect(item, &QAction::triggered, this,
                 [this, kind = info.kind, action] { Run(kind, action); });
     }
@@ -92,7 +85,7 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
         return;
     const ReportKindInfo& info = ReportKindDetails(kind);
     const std::optional<QString> entered = CurrentPrompt().AskText(
-        window_, Text(info.documentName), Text(kRowLimitPrompt), Text(ProposedRowLimit(results)));
+        window_, Q(info.documentName), Q(kRowLimitPrompt), Q(ProposedRowLimit(results)));
     if (!entered)
         return;
     const int rowLimit = ParseRowLimit(entered->toStdString());
@@ -107,20 +100,20 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
 
     const QString temporary = TemporaryReportPath();
     QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
-    if (Status written = WriteFileAtomically(FsPath(temporary), AsBytes(bytes)); !written)
-        return Fail(Text(title), written.message());
+    if (Status written = WriteFileAtomically(ToPath(temporary), AsBytes(bytes)); !written)
+        return Fail(Q(title), written.message());
 
     switch (action) {
     case View:
         if (Status opened = OpenWithDesktop(temporary); !opened)
-            Fail(Text(title), opened.message());
+            Fail(Q(title), opened.message());
         break;
     case Print:
         if (Status printed = PrintDocument(bytes); !printed)
-            Fail(Text(title), printed.message());
+            Fail(Q(title), printed.message());
         break;
     case Save:
-        SaveDocument(Text(title), bytes);
+        SaveDocument(Q(title), bytes);
         break;
     default:
         break;
@@ -132,7 +125,7 @@ Status ReportController::PrintDocument(const std::string& bytes) {
     if (!CurrentPrompt().AskPrinter(window_, printer))
         return Success();
     QTextDocument document;
-    document.setHtml(Text(Cp1251ToUtf8(bytes)));
+    document.setHtml(Q(Cp1251ToUtf8(bytes)));
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return Failure{"Документ не напечатан."};
@@ -143,7 +136,7 @@ void ReportController::SaveDocument(const QString& title, const std::string& byt
     const std::optional<QString> target = CurrentPrompt().AskSaveFile(
         window_, QString::fromUtf8(kSaveTitle),
         QDir(sources_.programFolder).filePath(QString::fromUtf8(kReportsFolder)),
-        Text(ProposedReportFileName(title.toStdString())), QString::fromUtf8(kSaveFilter),
+        Q(ProposedReportFileName(title.toStdString())), QString::fromUtf8(kSaveFilter),
         QStringLiteral("html"));
     if (!target)
         return; // the temporary file stays where it is
@@ -152,9 +145,9 @@ void ReportController::SaveDocument(const QString& title, const std::string& byt
     // file. Across file systems the rename cannot work; the copy is then written the same safe
     // way.
     std::error_code error;
-    std::filesystem::rename(FsPath(temporary), FsPath(*target), error);
+    std::filesystem::rename(ToPath(temporary), ToPath(*target), error);
     if (error) {
-        if (!WriteFileAtomically(FsPath(*target), AsBytes(bytes))) {
+        if (!WriteFileAtomically(ToPath(*target), AsBytes(bytes))) {
             CurrentPrompt().ShowMessage(window_, QString::fromUtf8(kNotSavedMessage));
             return;
         }
@@ -165,7 +158,7 @@ void ReportController::SaveDocument(const QString& title, const std::string& byt
 
 void ReportController::Fail(const QString& title, const std::string& reason) {
     CurrentPrompt().ShowMessage(window_, QStringLiteral("Ошибка формирования:\n ") + title +
-                                             QStringLiteral("\n") + Text(reason));
+                                             QStringLiteral("\n") + Q(reason));
 }
 
 } // namespace kovl

@@ -17,13 +17,10 @@
 #include "analysis/statistics_views.h"
 #include "workstation/chart_widget.h"
 #include "workstation/prompt.h"
+#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QGroupBox* MakeGroup(const QString& name, const QString& title) {
     auto* group = new QGroupBox(title);

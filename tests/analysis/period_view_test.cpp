@@ -28,10 +28,7 @@ ModeRecord Capacities() {
 RingRecord Cycle(std::uint16_t sequence, DateTime at, std::uint16_t seconds,
                  std::uint8_t state1 = 0, std::uint8_t state2 = 0) {
     RingRecord r;
-    r.stamp = {static_cast<std::uint8_t>(sequence & 0xFF),
-               static_cast<std::uint8_t>(sequence >> 8)};
-    const Timestamp t = TimestampFromDateTime(at);
-    std::copy(t.begin(), t.end(), r.stamp.begin() + 2);
+    r.stamp = MakeNumberedTimestamp(sequence, TimestampFromDateTime(at));
     r.durationSeconds = seconds;
     r.craneLoad = 25;
     r.winchLoad = {50, 50, 40, 40};

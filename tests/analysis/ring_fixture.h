@@ -15,13 +15,7 @@ namespace kovl::testing_fixture {
 
 inline NumberedTimestamp MakeStamp(std::uint16_t sequence, int day, int month, int year, int hour,
                                    int minute) {
-    return {static_cast<std::uint8_t>(sequence & 0xFF),
-            static_cast<std::uint8_t>(sequence >> 8),
-            static_cast<std::uint8_t>(minute),
-            static_cast<std::uint8_t>(hour),
-            static_cast<std::uint8_t>(day),
-            static_cast<std::uint8_t>(month),
-            static_cast<std::uint8_t>(year - 2000)};
+    return MakeNumberedTimestamp(sequence, MakeTimestamp(day, month, year, hour, minute));
 }
 
 inline DateTime At(int day, int month, int year, int hour, int minute, int second = 0) {

@@ -125,14 +125,7 @@ Timestamp SampleTimestamp(std::int64_t minute) {
 }
 
 NumberedTimestamp SampleCycleStamp(const SampleCycle& cycle) {
-    const Timestamp stamp = SampleTimestamp(cycle.startMinute);
-    return {static_cast<std::uint8_t>(cycle.sequence & 0xFF),
-            static_cast<std::uint8_t>(cycle.sequence >> 8),
-            stamp[0],
-            stamp[1],
-            stamp[2],
-            stamp[3],
-            stamp[4]};
+    return MakeNumberedTimestamp(cycle.sequence, SampleTimestamp(cycle.startMinute));
 }
 
 SampleHistory PlanSampleHistory(SampleRandom& random, const SampleHistoryPlan& plan) {

@@ -96,6 +96,14 @@ void AppendUtf8AsCp1251(std::string& out, std::string_view utf8) {
         if (i >= utf8.size())
             break;
         const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        // Cyrillic letters take two bytes; such a pair (from C2 on) can never be malformed.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < utf8.size() &&
+            (static_cast<std::uint8_t>(utf8[i + 1]) & 0xC0) == 0x80) {
+            *put++ = EncodeCodePoint(static_cast<char32_t>(
+                ((lead & 0x1F) << 6) | (static_cast<std::uint8_t>(utf8[i + 1]) & 0x3F)));
+            i += 2;
+            continue;
+        }
         int extra = 0;
         char32_t cp = 0;
         if (lead < 0x80) {

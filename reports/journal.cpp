@@ -28,10 +28,10 @@ void WritePlanSection(ReportLines& lines, int rowLimit) {
     lines.push_back(std::string(kTh12) + "Состояние</TH>");
     for (int i = 1; i <= rowLimit; ++i) {
         lines.emplace_back("</TR><TR>");
-        lines.push_back(std::string(kTd2) + std::to_string(i) + "</TD>");
-        lines.push_back(std::string(kTd18) + "</TD>");
+        lines.AppendLine(kTd2, i, "</TD>");
+        lines.AppendLine(kTd18, "</TD>");
         for (int c = 0; c < 5; ++c)
-            lines.push_back(std::string(kTd12) + "</TD>");
+            lines.AppendLine(kTd12, "</TD>");
     }
     lines.emplace_back("</TR></TABLE>");
     lines.emplace_back("</P>");

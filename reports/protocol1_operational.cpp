@@ -1,5 +1,9 @@
 #include "reports/protocol1.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "model/ring_records.h"
 #include "reports/registered_load.h"
 #include "reports/report_fragments.h"
@@ -8,7 +12,7 @@
 namespace kovl {
 namespace {
 
-constexpr const char* kCell = "<TD width=\"5%\" align=\"center\">&nbsp;";
+constexpr std::string_view kCell = "<TD width=\"5%\" align=\"center\">&nbsp;";
 
 void WriteCycleHeader(ReportLines& lines, bool mechanisms) {
     lines.emplace_back(kRuledTable);
@@ -33,24 +37,43 @@ void WriteCycleHeader(ReportLines& lines, bool mechanisms) {
     }
 }
 
+// A load text depends only on the record's mode, the winch and its percentage, and the same few
+// recur across thousands of cycles: each is formatted once.
+class RegisteredLoadTexts {
+  public:
+    explicit RegisteredLoadTexts(const ReportContext& ctx) : ctx_(ctx), texts_(4 * 4 * 256) {}
+
+    std::string_view Text(const RingRecord& record, int winch) {
+        const auto w = static_cast<std::size_t>(winch - 1);
+        const auto mode = static_cast<std::size_t>(RecordModeNumber(record) - 1);
+        std::string& text = texts_[(mode * 4 + w) * 256 + record.winchLoad[w]];
+        if (text.empty()) // a formatted load is never empty
+            text = RegisteredLoadText(record, ctx_.results.modes, winch, ctx_.locale);
+        return text;
+    }
+
+  private:
+    const ReportContext& ctx_;
+    std::vector<std::string> texts_;
+};
+
 void WriteCycleRow(ReportLines& lines, const ReportContext& ctx, const OperationalRow& row,
-                   std::size_t position, bool mechanisms) {
+                   std::size_t position, bool mechanisms, RegisteredLoadTexts& loads) {
     const RingRecord record = DecodeRingRecord(RingSlot(ctx.image, Ring::Cycles, row.slot));
     lines.emplace_back("</TR><TR>");
-    lines.push_back(std::string(kTd2) + std::to_string(position) + "</TD>");
-    lines.push_back(std::string(kTd17) + HtmlEscape(row.caption) + "</TD>");
+    lines.AppendLine(kTd2, position, "</TD>");
+    lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
     for (int k = 1; k <= 4; ++k) {
-        lines.push_back(kCell + RegisteredLoadText(record, ctx.results.modes, k, ctx.locale) +
-                        "т</TD>");
-        lines.push_back(std::string(kCell) + "</TD>");
+        lines.AppendLine(kCell, loads.Text(record, k), "т</TD>");
+        lines.AppendLine(kCell, "</TD>");
     }
-    lines.push_back(kCell + HtmlEscape(row.cells[4]) + "</TD>");
-    lines.push_back(std::string(kCell) + "</TD>");
+    lines.AppendLine(kCell, Escaped{row.cells[4]}, "</TD>");
+    lines.AppendLine(kCell, "</TD>");
     if (mechanisms) {
         for (std::size_t c = 5; c < 9; ++c)
-            lines.push_back(kCell + HtmlEscape(row.cells[c]) + "</TD>");
+            lines.AppendLine(kCell, Escaped{row.cells[c]}, "</TD>");
     }
-    lines.push_back(kCell + HtmlEscape(row.cells[9]) + "</TD>");
+    lines.AppendLine(kCell, Escaped{row.cells[9]}, "</TD>");
 }
 
 } // namespace
@@ -64,9 +87,10 @@ void WriteProtocol1Operational(ReportLines& lines, const ReportContext& ctx, std
     lines.push_back(std::string(n) + ".1. Сведения о регистрируемых циклах работы крана:<BR>");
     WriteCycleHeader(lines, mechanisms);
     const std::size_t count = VisitedRowCount(r.lvLast.size(), rowLimit);
+    RegisteredLoadTexts loads(ctx);
     for (std::size_t i = 0; i < count; ++i) {
         if (!r.lvLast[i].caption.empty())
-            WriteCycleRow(lines, ctx, r.lvLast[i], i + 1, mechanisms);
+            WriteCycleRow(lines, ctx, r.lvLast[i], i + 1, mechanisms, loads);
     }
     lines.emplace_back("</TR></TABLE><BR>");
     lines.push_back(std::string(n) +

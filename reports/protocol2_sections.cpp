@@ -25,11 +25,11 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c = 
 }
 
 // A cell of a text that comes from the window; a hand-made row may hold fewer values.
-std::string TextCell(const char* open, const std::vector<std::string>& values, std::size_t i) {
+std::string TextCell(std::string_view open, const std::vector<std::string>& values, std::size_t i) {
     return Joined(open, i < values.size() ? HtmlEscape(values[i]) : std::string(), "</TD>");
 }
 
-std::string TextCell(const char* open, std::string_view text) {
+std::string TextCell(std::string_view open, std::string_view text) {
     return Joined(open, HtmlEscape(text), "</TD>");
 }
 
@@ -77,15 +77,15 @@ void WriteCycleTable(ReportLines& lines, const ReportContext& ctx, int rowLimit)
         if (row.caption.empty())
             continue;
         lines.emplace_back("</TR><TR>");
-        lines.push_back(NumberCell(i + 1));
-        lines.push_back(TextCell(kTd17, row.caption));
+        lines.AppendLine(kTd2, i + 1, "</TD>");
+        lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
         for (std::size_t c = 0; c < 5; ++c) // winches 1..4, crane
-            lines.push_back(TextCell(kTd8, row.cells[c]));
+            lines.AppendLine(kTd8, Escaped{row.cells[c]}, "</TD>");
         if (mechanisms) {
             for (std::size_t c = 5; c < 9; ++c)
-                lines.push_back(TextCell(kTd8, row.cells[c]));
+                lines.AppendLine(kTd8, Escaped{row.cells[c]}, "</TD>");
         }
-        lines.push_back(TextCell(kTd17, row.cells[9]));
+        lines.AppendLine(kTd17, Escaped{row.cells[9]}, "</TD>");
     }
     lines.emplace_back("</TR></TABLE><BR>");
 }

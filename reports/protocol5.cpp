@@ -12,10 +12,6 @@
 namespace kovl {
 namespace {
 
-std::string Cell(const char* open, std::string_view text) {
-    return open + HtmlEscape(text) + "</TD>";
-}
-
 void WriteIdentification(ReportLines& lines, const Results& r) {
     lines.emplace_back(kParagraphOpen);
     lines.push_back(LabelledValue("     Тип и индекс крана . . . . . . . . . . . . . . . <B>",
@@ -80,11 +76,11 @@ void WriteCycleTable(ReportLines& lines, const PeriodView* period, int rowLimit)
             if (row.caption.empty())
                 continue;
             lines.emplace_back("</TR><TR>");
-            lines.push_back(std::string(kTd2) + std::to_string(i + 1) + "</TD>");
-            lines.push_back(Cell(kTd17, row.caption));
+            lines.AppendLine(kTd2, i + 1, "</TD>");
+            lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
             for (const std::string& cell : row.cells) // winches 1..4, crane
-                lines.push_back(Cell(kTd8, cell));
-            lines.push_back(Cell(kTd17, row.state));
+                lines.AppendLine(kTd8, Escaped{cell}, "</TD>");
+            lines.AppendLine(kTd17, Escaped{row.state}, "</TD>");
         }
     }
     lines.emplace_back("</TR></TABLE><BR>");
@@ -99,7 +95,7 @@ void WriteSpecialist(ReportLines& lines, const ReportContext& ctx) {
     WriteSpecialistSection(section, ctx, "");
     constexpr std::size_t kSectionOpening = 2;
     if (section.size() > kSectionOpening)
-        lines.insert(lines.end(), section.begin() + kSectionOpening, section.end());
+        lines.Append(section, kSectionOpening);
 }
 
 } // namespace
@@ -128,6 +124,8 @@ std::string ProposedProtocol5RowLimit(const ReportContext& ctx) {
 ReportLines BuildProtocol5(const ReportContext& ctx, const PeriodFieldTexts& interval,
                            int rowLimit) {
     ReportLines lines;
+    ReserveForTableRows(
+        lines, ctx.period != nullptr ? VisitedRowCount(ctx.period->lvLasts.size(), rowLimit) : 0);
     WriteProtocol5(lines, ctx, Protocol5Title(), rowLimit, interval);
     return lines;
 }

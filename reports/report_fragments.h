@@ -27,11 +27,12 @@ inline constexpr const char* kTh8 = "<TH width=\"8%\" align=\"center\">";
 inline constexpr const char* kTh18 = "<TH width=\"18%\" align=\"center\">";
 inline constexpr const char* kTh12 = "<TH width=\"12%\" align=\"center\">";
 
-inline constexpr const char* kTd2 = "<TD width=\"2%\" align=\"center\">"; // no space entity
-inline constexpr const char* kTd17 = "<TD width=\"17%\" align=\"center\">&nbsp;";
-inline constexpr const char* kTd8 = "<TD width=\"8%\" align=\"center\">&nbsp;";
-inline constexpr const char* kTd18 = "<TD width=\"18%\" align=\"center\">&nbsp;";
-inline constexpr const char* kTd12 = "<TD width=\"12%\" align=\"center\">&nbsp;";
+// The cells open every line of the long tables: as views their length is known without a scan.
+inline constexpr std::string_view kTd2 = "<TD width=\"2%\" align=\"center\">"; // no space entity
+inline constexpr std::string_view kTd17 = "<TD width=\"17%\" align=\"center\">&nbsp;";
+inline constexpr std::string_view kTd8 = "<TD width=\"8%\" align=\"center\">&nbsp;";
+inline constexpr std::string_view kTd18 = "<TD width=\"18%\" align=\"center\">&nbsp;";
+inline constexpr std::string_view kTd12 = "<TD width=\"12%\" align=\"center\">&nbsp;";
 
 // Texts from the image or the settings may hold markup characters; they are printed as text.
 std::string HtmlEscape(std::string_view text);

@@ -1,12 +1,14 @@
 #include "reports/report_kind.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "reports/journal.h"
 #include "reports/protocol1.h"
 #include "reports/protocol2.h"
 #include "reports/protocol3.h"
 #include "reports/protocol4.h"
+#include "reports/shared_sections.h"
 
 namespace kovl {
 
@@ -75,6 +77,11 @@ std::string ProposedReportFileName(std::string_view title) {
 ReportLines BuildReport(ReportKind kind, const ReportContext& ctx, std::string_view title,
                         int rowLimit) {
     ReportLines lines;
+    const Results& r = ctx.results;
+    ReserveForTableRows(lines, kind == ReportKind::Journal
+                                   ? VisitedRowCount(SIZE_MAX, rowLimit)
+                                   : VisitedRowCount(r.lvLast.size(), rowLimit) +
+                                         VisitedRowCount(r.lvStop.size(), rowLimit));
     switch (kind) {
     case ReportKind::Protocol1:
         WriteProtocol1(lines, ctx, title, rowLimit);

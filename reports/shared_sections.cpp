@@ -29,6 +29,15 @@ std::size_t VisitedRowCount(std::size_t listSize, int rowLimit) {
     return listSize < limit ? listSize : limit;
 }
 
+void ReserveForTableRows(ReportLines& lines, std::size_t rows) {
+    // The widest row, of protocol No 1 with mechanisms, has 18 lines and some 900 bytes.
+    constexpr std::size_t kRowBytes = 1024;
+    constexpr std::size_t kRowLines = 18;
+    constexpr std::size_t kRestBytes = 64 * 1024;
+    constexpr std::size_t kRestLines = 512;
+    lines.Reserve(kRestBytes + rows * kRowBytes, kRestLines + rows * kRowLines);
+}
+
 void WriteCraneIdentification(ReportLines& lines, const ReportContext& ctx, std::string_view n) {
     const Results& r = ctx.results;
     lines.push_back(SectionHeading(n, "Идентификационная информация крана"));
@@ -190,15 +199,15 @@ void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit) 
         if (row.caption.empty())
             continue;
         lines.emplace_back("</TR><TR>");
-        lines.push_back(std::string(kTd2) + std::to_string(i + 1) + "</TD>");
-        lines.push_back(std::string(kTd17) + HtmlEscape(row.caption) + "</TD>");
+        lines.AppendLine(kTd2, i + 1, "</TD>");
+        lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
         for (std::size_t c = 0; c < 5; ++c)
-            lines.push_back(std::string(kTd8) + HtmlEscape(row.cells[c]) + "</TD>");
+            lines.AppendLine(kTd8, Escaped{row.cells[c]}, "</TD>");
         if (mechanisms) {
             for (std::size_t c = 5; c < 9; ++c)
-                lines.push_back(std::string(kTd8) + HtmlEscape(row.cells[c]) + "</TD>");
+                lines.AppendLine(kTd8, Escaped{row.cells[c]}, "</TD>");
         }
-        lines.push_back(std::string(kTd17) + HtmlEscape(row.cells[9]) + "</TD>");
+        lines.AppendLine(kTd17, Escaped{row.cells[9]}, "</TD>");
     }
     lines.emplace_back("</TR></TABLE>");
 }

@@ -34,4 +34,8 @@ void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit);
 // Number of list positions a table visits: the smaller of the list size and the limit.
 std::size_t VisitedRowCount(std::size_t listSize, int rowLimit);
 
+// Table rows are nearly all of a long document: room for `rows` of them is made up front, so
+// the buffers are not regrown again and again. An overestimate costs only untouched memory.
+void ReserveForTableRows(ReportLines& lines, std::size_t rows);
+
 } // namespace kovl

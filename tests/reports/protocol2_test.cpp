@@ -299,7 +299,7 @@ TEST_F(Protocol2Sections, TextsFromTheImageArePrintedAsText) {
     EXPECT_TRUE(Has(lines, "<TD width=\"15%\" align=\"center\">&nbsp;<B>&lt;&amp;&gt;</B></TD>"));
     EXPECT_TRUE(Has(lines, "<TD width=\"17%\" align=\"center\">&nbsp;&lt;&amp;&gt;</TD>"));
     EXPECT_GE(CountStartingWith(lines, Td8("&lt;&amp;&gt;")), 5U);
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         EXPECT_EQ(line.find("<&>"), std::string::npos) << line;
 }
 
@@ -311,9 +311,9 @@ TEST(Protocol2, DocumentOutline) {
     EXPECT_EQ(lines[9], "<H1 align=\"center\">ПРОТОКОЛ<BR>");
     EXPECT_EQ(lines[10], "проверки эффективности использования крана в процессе эксплуатации</H1>");
     std::vector<std::string> headings;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line.starts_with(kH2Open))
-            headings.push_back(line);
+            headings.emplace_back(line);
     }
     EXPECT_EQ(headings,
               (std::vector<std::string>{

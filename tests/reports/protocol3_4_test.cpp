@@ -42,7 +42,7 @@ ContextFixture FilledFixture() {
 }
 
 void ExpectNoConclusion(const ReportLines& lines) {
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         EXPECT_FALSE(line.starts_with("Заключение:")) << line;
         EXPECT_EQ(line.find("Инженерно-технический работник"), std::string::npos) << line;
         EXPECT_EQ(line.find("Работник от организации"), std::string::npos) << line;
@@ -90,7 +90,7 @@ TEST(Protocol4, AccidentSectionLines) {
     ReportLines lines;
     WriteAccidentSection(lines);
     const std::string blank = Underscores(79) + "<BR>";
-    EXPECT_EQ(lines, (std::vector<std::string>{
+    EXPECT_EQ(lines, (ReportLines{
                          "<H2 align=\"left\"><U>1. Информация о месте и характере аварии "
                          "(несчасного случая)</H2></U>",
                          "<P align=\"left\">",

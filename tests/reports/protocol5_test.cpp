@@ -198,7 +198,7 @@ TEST_F(Protocol5, TextsFromTheImageArePrintedAsText) {
         lines, "     Тип и индекс крана . . . . . . . . . . . . . . . <B>&lt;&amp;&gt;</B><BR>"));
     EXPECT_TRUE(Has(lines, "<TD width=\"8%\" align=\"center\">&nbsp;&lt;&amp;&gt;</TD>"));
     EXPECT_TRUE(Has(lines, "<TD width=\"17%\" align=\"center\">&nbsp;&lt;&amp;&gt;</TD>"));
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         EXPECT_EQ(line.find("<&>"), std::string::npos) << line;
 }
 

@@ -49,7 +49,7 @@ inline std::vector<std::vector<std::string>> TableRows(const ReportLines& lines,
         if (lines[i] == "</TR><TR>")
             rows.emplace_back();
         else if (!rows.empty())
-            rows.back().push_back(lines[i]);
+            rows.back().emplace_back(lines[i]);
     }
     return rows;
 }

@@ -59,18 +59,7 @@ void WriteParameterTable(ReportLines& lines, const std::vector<CaptionedRow>& ro
 void WriteCycleTable(ReportLines& lines, const ReportContext& ctx, int rowLimit) {
     const Results& r = ctx.results;
     const bool mechanisms = r.mechanismMonitoring;
-    lines.emplace_back(kRuledTable);
-    lines.emplace_back("<TR>");
-    lines.push_back(Joined(kTh2, "№</TH>"));
-    lines.push_back(Joined(kTh17, "Дата/время</TH>"));
-    for (int k = 1; k <= 4; ++k)
-        lines.push_back(Joined(kTh7, "Лебедка №", std::to_string(k) + "</TH>"));
-    lines.push_back(Joined(kTh7, "Кран</TH>"));
-    if (mechanisms) {
-        for (int k = 1; k <= 4; ++k)
-            lines.push_back(Joined(kTh7, "Механизм ", std::to_string(k) + "</TH>"));
-    }
-    lines.push_back(Joined(kTh17, "Состояние</TH>"));
+    WriteRecordTableHead(lines, mechanisms);
     const std::size_t count = VisitedRowCount(r.lvLast.size(), rowLimit);
     for (std::size_t i = 0; i < count; ++i) {
         const OperationalRow& row = r.lvLast[i];

@@ -61,14 +61,7 @@ void WriteTotals(ReportLines& lines, const PeriodView* period) {
 void WriteCycleTable(ReportLines& lines, const PeriodView* period, int rowLimit) {
     lines.emplace_back("<H2 align=\"center\"><B>Сведения о регистрируемых циклах работы "
                        "крана</B><BR>"); // left open, as the document always had it
-    lines.emplace_back(kRuledTable);
-    lines.emplace_back("<TR>");
-    lines.push_back(std::string(kTh2) + "№</TH>");
-    lines.push_back(std::string(kTh17) + "Дата/время</TH>");
-    for (int k = 1; k <= 4; ++k)
-        lines.push_back(std::string(kTh7) + "Лебедка №" + std::to_string(k) + "</TH>");
-    lines.push_back(std::string(kTh7) + "Кран</TH>");
-    lines.push_back(std::string(kTh17) + "Состояние</TH>");
+    WriteRecordTableHead(lines, false);
     if (period != nullptr) {
         const std::size_t count = VisitedRowCount(period->lvLasts.size(), rowLimit);
         for (std::size_t i = 0; i < count; ++i) {

@@ -178,9 +178,7 @@ void WriteConclusionBlock(ReportLines& lines) {
     lines.emplace_back("</P>");
 }
 
-void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit) {
-    const Results& r = ctx.results;
-    const bool mechanisms = r.mechanismMonitoring;
+void WriteRecordTableHead(ReportLines& lines, bool mechanisms) {
     lines.emplace_back(kRuledTable);
     lines.emplace_back("<TR>");
     lines.push_back(std::string(kTh2) + "№</TH>");
@@ -193,6 +191,12 @@ void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit) 
             lines.push_back(std::string(kTh7) + "Механизм " + std::to_string(k) + "</TH>");
     }
     lines.push_back(std::string(kTh17) + "Состояние</TH>");
+}
+
+void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit) {
+    const Results& r = ctx.results;
+    const bool mechanisms = r.mechanismMonitoring;
+    WriteRecordTableHead(lines, mechanisms);
     const std::size_t count = VisitedRowCount(r.lvStop.size(), rowLimit);
     for (std::size_t i = 0; i < count; ++i) {
         const OperationalRow& row = r.lvStop[i];

@@ -29,6 +29,10 @@ void WriteConclusionBlock(ReportLines& lines);
 
 // The limiter trips of lvStop, newest first. A row without a time is left out and the rows
 // after it keep their list positions as numbers.
+// The head of the record tables (trips, cycles): ruled table, "№", "Дата/время", the four
+// winches, the crane, the mechanisms when monitored, "Состояние".
+void WriteRecordTableHead(ReportLines& lines, bool mechanisms);
+
 void WriteTripTable(ReportLines& lines, const ReportContext& ctx, int rowLimit);
 
 // Number of list positions a table visits: the smaller of the list size and the limit.

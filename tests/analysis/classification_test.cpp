@@ -11,6 +11,7 @@
 #include "model/service_page.h"
 #include "model/spectra.h"
 #include "model/statistics_header.h"
+#include "tests/analysis/spectrum_fixture.h"
 
 namespace kovl {
 namespace {
@@ -36,19 +37,13 @@ class Classification : public testing::Test {
     }
     DateTime End() const { return TimestampToDateTime(kReading).value(); }
     void SetCycles(int which, std::size_t step, std::uint32_t count) {
-        LoadSpectrumValues values = LoadSpectrum(*image_, which);
-        values[step] = count;
-        SetLoadSpectrum(*image_, which, values);
+        test::SetLoadStep(*image_, which, step, count);
     }
     void SetMechanismMinutes(int mechanism, std::size_t step, float minutes) {
-        TimeSpectrumValues values = MechanismTimeSpectrum(*image_, mechanism);
-        values[step] = minutes;
-        SetMechanismTimeSpectrum(*image_, mechanism, values);
+        test::SetMechanismStep(*image_, mechanism, step, minutes);
     }
     void SetWinchMinutes(int winch, std::size_t step, float minutes) {
-        TimeSpectrumValues values = WinchTimeSpectrum(*image_, winch);
-        values[step] = minutes;
-        SetWinchTimeSpectrum(*image_, winch, values);
+        test::SetWinchStep(*image_, winch, step, minutes);
     }
     StatisticsHeader Header() const {
         return DecodeStatisticsHeader(image_->page(kStatisticsPage));

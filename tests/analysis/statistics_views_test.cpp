@@ -8,6 +8,7 @@
 
 #include "analysis/statistics_views.h"
 #include "model/spectra.h"
+#include "tests/analysis/spectrum_fixture.h"
 
 namespace kovl {
 namespace {
@@ -17,19 +18,13 @@ const LocaleFormat kRussian{};
 class StatisticsViews : public testing::Test {
   protected:
     void SetCount(int unit, std::size_t bin, std::uint32_t count) {
-        LoadSpectrumValues values = LoadSpectrum(*image_, unit);
-        values[bin] = count;
-        SetLoadSpectrum(*image_, unit, values);
+        test::SetLoadStep(*image_, unit, bin, count);
     }
     void SetMechanismMinutes(int mechanism, std::size_t bin, float minutes) {
-        TimeSpectrumValues values = MechanismTimeSpectrum(*image_, mechanism);
-        values[bin] = minutes;
-        SetMechanismTimeSpectrum(*image_, mechanism, values);
+        test::SetMechanismStep(*image_, mechanism, bin, minutes);
     }
     void SetWinchMinutes(int winch, std::size_t bin, float minutes) {
-        TimeSpectrumValues values = WinchTimeSpectrum(*image_, winch);
-        values[bin] = minutes;
-        SetWinchTimeSpectrum(*image_, winch, values);
+        test::SetWinchStep(*image_, winch, bin, minutes);
     }
     static std::vector<std::string> Bands(const StatisticsView& view) {
         std::vector<std::string> bands;

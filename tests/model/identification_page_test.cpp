@@ -10,17 +10,13 @@
 #include "model/identification_page.h"
 #include "model/recorder_image.h"
 #include "model/text_field.h"
+#include "tests/model/page_fixture.h"
 
 namespace kovl {
 namespace {
 
-using Page = std::array<std::uint8_t, kPageSize>;
-
-Page FilledPage(std::uint8_t value) {
-    Page page;
-    page.fill(value);
-    return page;
-}
+using test::FilledPage;
+using test::Page;
 
 IdentificationPage SamplePassport() {
     IdentificationPage v;

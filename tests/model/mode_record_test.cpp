@@ -7,17 +7,13 @@
 #include "model/bytes.h"
 #include "model/mode_record.h"
 #include "model/recorder_image.h"
+#include "tests/model/page_fixture.h"
 
 namespace kovl {
 namespace {
 
-using Page = std::array<std::uint8_t, kPageSize>;
-
-Page FilledPage(std::uint8_t value) {
-    Page page;
-    page.fill(value);
-    return page;
-}
+using test::FilledPage;
+using test::Page;
 
 TEST(ModeRecord, ZeroPageDecodesToTheEmptyMode) {
     const ModeRecord record = DecodeModeRecord(FilledPage(0));

@@ -18,6 +18,7 @@
 #include "model/period_combination.h"
 #include "model/recorder_image.h"
 #include "tests/workstation/support/scripted_prompt.h"
+#include "tests/workstation/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
@@ -50,10 +51,7 @@ class MainWindowTest : public QObject {
     }
 
     template <class T> static T* Find(const QObject* parent, const char* name) {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("missing %s", name);
-        return child;
+        return test::Find<T>(parent, name);
     }
 
     static QString Text(const TfMain& window, const char* name) {

@@ -21,6 +21,7 @@
 #include "model/operation_log.h"
 #include "model/statistics_header.h"
 #include "tests/workstation/support/scripted_prompt.h"
+#include "tests/workstation/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/TfOper.h"
 #include "workstation/chart_widget.h"
@@ -38,16 +39,8 @@ QPoint RowCentre(QTableView* list, int row) {
     return list->visualRect(list->model()->index(row, 1)).center();
 }
 
-template <class T> T* Find(QWidget* parent, const char* name) {
-    return parent->findChild<T*>(QString::fromLatin1(name));
-}
-
-QRadioButton* Radio(QWidget* parent, const char* group, const QString& text) {
-    for (QRadioButton* radio : Find<QWidget>(parent, group)->findChildren<QRadioButton*>())
-        if (radio->text() == text)
-            return radio;
-    return nullptr;
-}
+using test::Find;
+using test::Radio;
 
 } // namespace
 

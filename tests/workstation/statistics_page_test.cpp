@@ -23,6 +23,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "tests/workstation/support/scripted_prompt.h"
+#include "tests/workstation/support/widget_lookup.h"
 #pragma GCC diagnostic pop
 #include "tools/sample/sample_generator.h"
 #include "workstation/chart_widget.h"
@@ -32,16 +33,8 @@ using namespace kovl;
 
 namespace {
 
-template <class T> T* Find(QWidget* parent, const char* name) {
-    return parent->findChild<T*>(QString::fromLatin1(name));
-}
-
-QRadioButton* Radio(QWidget* parent, const char* group, const QString& text) {
-    for (QRadioButton* radio : Find<QWidget>(parent, group)->findChildren<QRadioButton*>())
-        if (radio->text() == text)
-            return radio;
-    return nullptr;
-}
+using test::Find;
+using test::Radio;
 
 QVector<QPointF> Points(const ChartSeries& series) {
     QVector<QPointF> points;

@@ -17,6 +17,7 @@
 
 #include "model/data_file.h"
 #include "tests/workstation/support/scripted_prompt.h"
+#include "tests/workstation/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/TfIdent.h"
 #include "workstation/TfMain.h"
@@ -31,12 +32,7 @@ std::filesystem::path P(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-template <class T> T* Find(const QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("missing %s", name);
-    return child;
-}
+using test::Find;
 
 QString ReadUtf8(const QString& path) {
     QFile file(path);

@@ -160,7 +160,7 @@ Status Classify(const RecorderImage& image, DateTime startOfPeriod,
     const Outcome<DateTime> end =
         TimestampToDateTime(ReadTimestamp(image.page(kServicePage), kDateOfReadingOffset));
     if (!end)
-        return Failure{kClassificationFailureMessage};
+        return Failure{FailureKind::InvalidData, kClassificationFailureMessage};
     const double days = end.value() - startOfPeriod;
     const double lifeDays =
         static_cast<double>(ReadI8(image.page(kIdentificationPage),

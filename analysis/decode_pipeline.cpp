@@ -65,12 +65,12 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
     r.eRegYear = Decimal(static_cast<long long>(id.regYear));
     const Outcome<std::string> setup = DayNumberText(id.regSetupDay, locale);
     if (!setup)
-        return Failure{setup.message()};
+        return setup.failure();
     r.eRegSetup = setup.value();
     r.regSetupDay = id.regSetupDay;
     const Outcome<std::string> otk = DayNumberText(id.otkSetupDay, locale);
     if (!otk)
-        return Failure{otk.message()};
+        return otk.failure();
     r.eOTK_Setup = otk.value();
     r.installerName = id.installerName;
     r.installerWorkplace = id.installerWorkplace;
@@ -87,14 +87,14 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
     // D. Reporting period and its two notices.
     r.eDateCheck = TimestampText(service.dateOfReading);
     if (!ShowableDateTime(startOfPeriod))
-        return Failure{kNonExistentDateMessage};
+        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
     r.eStartDateCheck = FormatDateAndTimeIfAny(startOfPeriod, locale);
     if (r.eDateCheck.empty()) {
         r.notices.emplace_back(kClockNotSetNotice);
     } else {
         const Outcome<DateTime> end = TimestampToDateTime(service.dateOfReading);
         if (!end)
-            return Failure{end.message()};
+            return end.failure();
         if (end.value() < startOfPeriod)
             r.notices.emplace_back(kPeriodMismatchNotice);
     }
@@ -246,7 +246,7 @@ Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& l
     if (dayNumber == 0)
         return std::string();
     if (dayNumber < kFirstShowableDay || dayNumber > kLastShowableDay)
-        return Failure{kNonExistentDateMessage};
+        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
     return FormatShortDate(DateTimeFromDayNumber(dayNumber), locale);
 }
 
@@ -304,13 +304,8 @@ void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& 
         results.mechanismHourTotals[k] = static_cast<double>(header.mechanismTime[k]) / 60.0;
 
     // 1. Identification and service display.
-    bool identificationShown = false;
-    try {
-        identificationShown =
-            ShowIdentification(image, startOfPeriod, results, options.locale).ok();
-    } catch (const std::exception&) {
-        identificationShown = false;
-    }
+    const bool identificationShown =
+        ShowIdentification(image, startOfPeriod, results, options.locale).ok();
     if (!identificationShown)
         results.messages.emplace_back(kIdentificationDisplayFailureMessage);
 
@@ -323,10 +318,7 @@ void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& 
         results.winchCycleTotals[w] = results.classification[1 + w].cycles;
 
     // 3. Results display; a failure ends it silently.
-    try {
-        ShowResults(image, results, options);
-    } catch (const std::exception&) {
-    }
+    ShowResults(image, results, options);
 }
 
 Results AnalyseImage(const RecorderImage& image, DateTime startOfPeriod, bool valid,

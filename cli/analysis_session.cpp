@@ -54,10 +54,10 @@ std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, in
             CombineWithPreviousFile(session->image, options.previous, options.skipVersionCheck);
         if (combined) {
             start = combined.value();
-        } else if (combined.message() == kDataVersionMessage) {
+        } else if (combined.kind() == FailureKind::DataVersion) {
             exitCode = PrintError(combined.message(), kExitVersionRejected);
             return nullptr;
-        } else if (combined.message() == kWrongPreviousFileMessage) {
+        } else if (combined.kind() == FailureKind::WrongFile) {
             // The window shows the refusal and keeps the current reading.
             combineMessages.push_back(combined.message());
         } else {

@@ -28,7 +28,7 @@ Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
         return info;
     auto ini = IniFile::Load(iniPath);
     if (!ini)
-        return Failure{ini.message()};
+        return ini.failure();
     info.eFIO_Naladchika = ini.value().ReadString("Naladchik", "FIO", "");
     info.eMestoRaboty = ini.value().ReadString("Naladchik", "MestoR", "");
     info.eNomer_Ydostovereniya = ini.value().ReadString("Naladchik", "Nomer", "");

@@ -76,7 +76,7 @@ Outcome<DateTime> TimestampToDateTime(const Timestamp& s) {
         return DateTime{0};
     const int year = 2000 + s[4];
     if (!DateExists(year, s[3], s[2]))
-        return Failure{kNonExistentDateMessage};
+        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
     return MakeDateTime({{year, s[3], s[2]}, s[1], s[0], 0});
 }
 

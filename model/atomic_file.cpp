@@ -45,7 +45,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
 
 Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents) {
     const auto failed = [&path](int error) {
-        return Failure{"Не удалось записать файл " + FileErrorText(path, error)};
+        return Failure{FailureKind::File, "Не удалось записать файл " + FileErrorText(path, error)};
     };
 
     std::filesystem::path temporary;

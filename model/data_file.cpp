@@ -50,10 +50,10 @@ bool HasDataFileExtension(const std::filesystem::path& path) {
 
 Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
     if (!HasDataFileExtension(path))
-        return Failure{kWrongExtensionMessage};
+        return Failure{FailureKind::InvalidInput, kWrongExtensionMessage};
     auto bytes = ReadFileBytes(path, kImageSize);
     if (!bytes)
-        return Failure{bytes.message()};
+        return bytes.failure();
     LoadImageFromBytes(image, bytes.value());
     return Success();
 }
@@ -62,7 +62,7 @@ Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImag
                                  bool skipVersionCheck) {
     const Status loaded = LoadDataFile(path, image);
     if (!loaded)
-        return Failure{loaded.message()};
+        return loaded.failure();
     LoadedFile result;
     result.versionAccepted = DataVersionAccepted(image.all(), skipVersionCheck);
     if (result.versionAccepted) {

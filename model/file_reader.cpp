@@ -15,7 +15,7 @@ Outcome<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& pa
                                                  std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Failure{"Не удалось открыть файл " + FileErrorText(path, errno)};
+        return Failure{FailureKind::File, "Не удалось открыть файл " + FileErrorText(path, errno)};
 
     std::vector<std::uint8_t> bytes(maxBytes);
     std::size_t filled = 0;
@@ -26,7 +26,8 @@ Outcome<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& pa
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            return Failure{"Не удалось прочитать файл " + FileErrorText(path, error)};
+            return Failure{FailureKind::File,
+                           "Не удалось прочитать файл " + FileErrorText(path, error)};
         }
         if (got == 0)
             break;

@@ -91,7 +91,7 @@ Outcome<IniFile> IniFile::Load(const std::filesystem::path& path) {
         return IniFile{};
     auto bytes = ReadFileBytes(path, kMaxIniSize);
     if (!bytes)
-        return Failure{bytes.message()};
+        return bytes.failure();
     const auto& raw = bytes.value();
     return Parse(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
 }

@@ -50,8 +50,9 @@ std::array<std::int16_t, 4> DecodeCurrentReadings(ConstBytes page0) {
 }
 
 Outcome<std::int16_t> ParseNormalisationText(std::string_view text) {
-    const Failure rejected{"«" + std::string(text) +
-                           "» не является целым числом от -32768 до 32767"};
+    const Failure rejected{FailureKind::InvalidInput,
+                           "«" + std::string(text) +
+                               "» не является целым числом от -32768 до 32767"};
     std::string_view digits = TrimBlanks(text);
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
         digits.remove_prefix(1);

@@ -94,14 +94,14 @@ std::int64_t TruncateToWhole(float value) {
 Outcome<DateTime> CombineWithPrevious(RecorderImage& current, const RecorderImage& previous,
                                       bool skipVersionCheck) {
     if (!DataVersionAccepted(previous.all(), skipVersionCheck))
-        return Failure{kDataVersionMessage};
+        return Failure{FailureKind::DataVersion, kDataVersionMessage};
 
     const auto page6 = current.page(kIdentificationPage);
     const auto oldPage6 = previous.page(kIdentificationPage);
     const DateTime startOfPeriod = DateOfReading(previous);
     if (!std::equal(page6.begin(), page6.end(), oldPage6.begin()) ||
         !(startOfPeriod < DateOfReading(current)))
-        return Failure{kWrongPreviousFileMessage};
+        return Failure{FailureKind::WrongFile, kWrongPreviousFileMessage};
 
     Subtract(current, previous);
     return startOfPeriod;
@@ -114,7 +114,7 @@ Outcome<DateTime> CombineWithPreviousFile(RecorderImage& current,
     const auto previous = std::make_unique<RecorderImage>();
     const Status loaded = LoadDataFile(previousPath, *previous);
     if (!loaded)
-        return Failure{loaded.message()};
+        return loaded.failure();
     return CombineWithPrevious(current, *previous, skipVersionCheck);
 }
 

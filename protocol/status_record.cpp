@@ -16,7 +16,7 @@ constexpr std::size_t kSensorLoadOffset = 30;
 
 Outcome<StatusRecord> DecodeStatusRecord(ConstBytes bytes) {
     if (bytes.size() < kStatusRecordSize)
-        return Failure{kShortStatusRecordMessage};
+        return Failure{FailureKind::Protocol, kShortStatusRecordMessage};
     StatusRecord record;
     for (std::size_t i = 0; i < kStatusBitByteCount; ++i)
         record.bits[i] = ReadU8(bytes, i);

@@ -133,7 +133,8 @@ Status WriteProtocol5File(const std::filesystem::path& programFolder, const Repo
         Protocol5FilePath(programFolder),
         ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!written)
-        return Failure{"Ошибка формирования:\n " + Protocol5Title() + "\n" + written.message()};
+        return Failure{written.kind(),
+                       "Ошибка формирования:\n " + Protocol5Title() + "\n" + written.message()};
     return Success();
 }
 

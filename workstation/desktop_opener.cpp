@@ -11,11 +11,13 @@ Status OpenWithDesktop(const QString& path) {
     const QString program = qEnvironmentVariable("KOVL_OPEN_COMMAND");
     if (!program.isEmpty()) {
         if (!QProcess::startDetached(program, {path}, QFileInfo(path).absolutePath()))
-            return Failure{("Не удалось запустить программу «" + program + "».").toStdString()};
+            return Failure{FailureKind::Other,
+                           ("Не удалось запустить программу «" + program + "».").toStdString()};
         return Success();
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return Failure{("Нет программы, открывающей файл «" + path + "».").toStdString()};
+        return Failure{FailureKind::Other,
+                       ("Нет программы, открывающей файл «" + path + "».").toStdString()};
     return Success();
 }
 

@@ -15,7 +15,7 @@ QString ToQString(const std::filesystem::path& path) {
 Status WriteText(const QString& path, const QString& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return Failure{file.errorString().toStdString()};
+        return Failure{FailureKind::File, file.errorString().toStdString()};
     return Success();
 }
 
@@ -57,12 +57,12 @@ QString DesktopExecLine(const std::filesystem::path& executable) {
 Status RegisterDataFileType(const std::filesystem::path& executable) {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
-        return Failure{"no data folder"};
+        return Failure{FailureKind::File, "no data folder"};
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     const QString packages = mimeFolder + QStringLiteral("/packages");
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!QDir().mkpath(packages) || !QDir().mkpath(applications))
-        return Failure{"cannot create " + dataHome.toStdString()};
+        return Failure{FailureKind::File, "cannot create " + dataHome.toStdString()};
 
     Status mime =
         WriteText(packages + QStringLiteral("/kovl-bbu.xml"), QString::fromUtf8(kMimePackage));

@@ -128,7 +128,7 @@ Status ReportController::PrintDocument(const std::string& bytes) {
     document.setHtml(Q(Cp1251ToUtf8(bytes)));
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return Failure{"Документ не напечатан."};
+        return Failure{FailureKind::Other, "Документ не напечатан."};
     return Success();
 }
 

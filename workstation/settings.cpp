@@ -60,7 +60,7 @@ WorkstationSettings LoadSettings(const fs::path& iniPath) {
 Status SaveAdjusterKeys(const fs::path& iniPath, const WorkstationSettings& settings) {
     Outcome<IniFile> loaded = IniFile::Load(iniPath);
     if (!loaded)
-        return Failure{loaded.message()};
+        return loaded.failure();
     IniFile& ini = loaded.value();
     ini.WriteString("Naladchik", "FIO", settings.fio);
     ini.WriteString("Naladchik", "MestoR", settings.mestoR);

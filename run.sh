@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Builds KOVL and opens the bundled sample recording.
+# Builds KOVL and opens the bundled sample recording in the workstation.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
-scripts/build.sh
-sample=build/sample/sample.bbu
-if [ -x build/bin/KOVL ]; then
-    exec build/bin/KOVL "$sample"
-fi
-build/bin/kovl-cli info "$sample"
+scripts/build.sh -DKOVL_WERROR=OFF
+exec build/bin/KOVL build/sample/sample.bbu

@@ -277,7 +277,7 @@ std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFo
     else if (pair1)
         capacity += t(pair[0]) + ";" + t(ch[2]) + ";" + t(ch[3]) + ")";
     else if (pair2)
-        capacity += "0;" + t(pair[1]) + ";" + "0;" + "0)";
+        capacity += std::string("0;") + t(pair[1]) + ";0;0)";
     else
         capacity += t(ch[0]) + ";" + t(ch[1]) + ";" + t(ch[2]) + ";" + t(ch[3]) + ")";
     return {Decimal(static_cast<long long>(winches)), equipment, capacity};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
 
 namespace kovl {
 namespace {
@@ -86,14 +88,18 @@ std::string Join(const Digits& d, const std::string& whole, const LocaleFormat& 
 } // namespace
 
 LocaleFormat SystemLocaleFormat() {
+    // A locale object of its own: the process-wide LC_NUMERIC stays "C", which every
+    // number parser of the program relies on.
     LocaleFormat format;
-    std::setlocale(LC_NUMERIC, "");
-    if (const std::lconv* conv = std::localeconv()) {
-        if (conv->decimal_point && *conv->decimal_point)
-            format.decimalSeparator = conv->decimal_point;
-        format.groupSeparator = conv->thousands_sep ? conv->thousands_sep : "";
-    }
-    std::setlocale(LC_NUMERIC, "C");
+    const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (numeric == static_cast<locale_t>(0))
+        return format;
+    const char* decimal = ::nl_langinfo_l(RADIXCHAR, numeric);
+    const char* group = ::nl_langinfo_l(THOUSEP, numeric);
+    if (decimal && *decimal)
+        format.decimalSeparator = decimal;
+    format.groupSeparator = group ? group : "";
+    ::freelocale(numeric);
     return format;
 }
 
@@ -148,11 +154,113 @@ std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale) {
     std::string out = FormatShortDate(value, locale);
     const CivilDateTime t = SplitDateTime(value);
     if (t.hour != 0 || t.minute != 0 || t.second != 0) {
-        out += " " + TwoDigitText(t.hour) + ":" + TwoDigitText(t.minute);
-        if (t.second != 0)
-            out += ":" + TwoDigitText(t.second);
+        // Appended piece by piece: GCC 12 at -O3 misreads "literal" + temporary (-Wrestrict).
+        out += ' ';
+        out += TwoDigitText(t.hour);
+        out += ':';
+        out += TwoDigitText(t.minute);
+        if (t.second != 0) {
+            out += ':';
+            out += TwoDigitText(t.second);
+        }
     }
     return out;
+}
+
+namespace {
+
+// Reads 1..maxDigits decimal digits at `at`; the count read is in `used`.
+std::optional<int> ReadNumber(std::string_view text, std::size_t at, std::size_t maxDigits,
+                              std::size_t& used) {
+    used = 0;
+    int value = 0;
+    while (at + used < text.size() && used < maxDigits && text[at + used] >= '0' &&
+           text[at + used] <= '9') {
+        value = value * 10 + (text[at + used] - '0');
+        ++used;
+    }
+    if (used == 0)
+        return std::nullopt;
+    return value;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Parses the date part of `text` from `at`; `at` ends after it.
+std::optional<CivilDate> ParseDateAt(std::string_view text, std::size_t& at,
+                                     const LocaleFormat& locale) {
+    const std::string& f = locale.shortDateFormat;
+    int day = 0, month = 0, year = 0;
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = f[i];
+        std::size_t n = 0;
+        while (i + n < f.size() && f[i + n] == c)
+            ++n;
+        if (c == 'd' || c == 'M' || c == 'y') {
+            const std::size_t digits = c == 'y' ? (n >= 4 ? 4 : 2) : 2;
+            std::size_t used = 0;
+            const std::optional<int> number = ReadNumber(text, at, digits, used);
+            if (!number || (c == 'y' && used != digits))
+                return std::nullopt;
+            (c == 'd' ? day : c == 'M' ? month : year) = *number;
+            if (c == 'y' && digits == 2)
+                year += 2000;
+            at += used;
+        } else {
+            for (std::size_t k = 0; k < n; ++k, ++at)
+                if (at >= text.size() || text[at] != c)
+                    return std::nullopt;
+        }
+        i += n;
+    }
+    if (!DateExists(year, month, day))
+        return std::nullopt;
+    return CivilDate{year, month, day};
+}
+
+} // namespace
+
+std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleFormat& locale) {
+    text = TrimmedBlanks(text);
+    std::size_t at = 0;
+    const std::optional<CivilDate> date = ParseDateAt(text, at, locale);
+    if (!date || at != text.size())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<DateTime> ParseDateAndTime(std::string_view text, const LocaleFormat& locale) {
+    text = TrimmedBlanks(text);
+    std::size_t at = 0;
+    const std::optional<CivilDate> date = ParseDateAt(text, at, locale);
+    if (!date || at >= text.size() || text[at] != ' ')
+        return std::nullopt;
+    ++at;
+    int parts[3] = {0, 0, 0};
+    const int limits[3] = {23, 59, 59};
+    int count = 0;
+    for (; count < 3; ++count) {
+        if (count > 0) {
+            if (at >= text.size() || text[at] != ':')
+                break;
+            ++at;
+        }
+        std::size_t used = 0;
+        const std::optional<int> number = ReadNumber(text, at, 2, used);
+        if (!number || used != 2 || *number > limits[count])
+            return std::nullopt;
+        parts[count] = *number;
+        at += used;
+    }
+    if (count < 2 || at != text.size())
+        return std::nullopt;
+    return MakeDateTime({*date, parts[0], parts[1], parts[2]});
 }
 
 } // namespace kovl

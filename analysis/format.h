@@ -2,7 +2,9 @@
 // Number and date texts of the windows, documents and CLI. Everything the user sees is
 // formatted here, once, with the regional conventions passed in.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/Structu.h"
 
@@ -27,5 +29,12 @@ std::string FormatGrouped(double value, const LocaleFormat& locale);
 // Date in the short date format; with the time of day "hh:nn" (or "hh:nn:ss") when not midnight.
 std::string FormatShortDate(DateTime value, const LocaleFormat& locale);
 std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale);
+
+// The inverse of FormatShortDate: a date typed in the short date format (blanks around it are
+// ignored, one- or two-digit days and months, a four-digit year where the format has one).
+// Nothing else may follow; a day that does not exist gives nothing.
+std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleFormat& locale);
+// The short date, one blank and "hh:nn" or "hh:nn:ss" (the command-line form of a moment).
+std::optional<DateTime> ParseDateAndTime(std::string_view text, const LocaleFormat& locale);
 
 } // namespace kovl

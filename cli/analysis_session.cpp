@@ -1,7 +1,5 @@
 #include "cli/analysis_session.h"
 
-#include <cstdio>
-
 #include "cli/cli_support.h"
 #include "model/period_combination.h"
 
@@ -44,7 +42,7 @@ std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, in
         return nullptr;
 
     auto session = std::make_unique<AnalysisSession>();
-    session->image = loaded.loaded.image;
+    session->image = *loaded.loaded.image;
     session->locale = options.locale == "system" ? SystemLocaleFormat() : LocaleFormat{};
     DateTime start = loaded.loaded.startOfPeriod;
 
@@ -79,16 +77,7 @@ std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, in
 }
 
 std::optional<DateTime> ParseDateTimeArgument(const std::string& text) {
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    char tail = 0;
-    const int fields = std::sscanf(text.c_str(), "%d.%d.%d %d:%d:%d%c", &day, &month, &year, &hour,
-                                   &minute, &second, &tail);
-    if (fields != 5 && fields != 6)
-        return std::nullopt;
-    if (!DateExists(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
-        return std::nullopt;
-    return MakeDateTime({{year, month, day}, hour, minute, second});
+    return ParseDateAndTime(text, LocaleFormat{});
 }
 
 } // namespace kovl::cli

@@ -13,7 +13,7 @@ int PrintError(const std::string& message, int exitCode) {
 
 LoadResult LoadImageForCommand(const std::filesystem::path& path, bool skipVersionCheck) {
     LoadResult result;
-    auto opened = OpenDataFile(path, result.loaded.image, skipVersionCheck);
+    auto opened = OpenDataFile(path, *result.loaded.image, skipVersionCheck);
     if (!opened) {
         result.exitCode = PrintError(opened.message(), kExitFileError);
         return result;

@@ -2,6 +2,7 @@
 // What every kovl-cli command shares: exit codes, loading an image, printing errors.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "model/Structu.h"
@@ -18,7 +19,7 @@ enum ExitCode : int {
 };
 
 struct LoadedImage {
-    RecorderImage image;
+    std::unique_ptr<RecorderImage> image = std::make_unique<RecorderImage>();
     DateTime startOfPeriod = 0;
 };
 

@@ -23,7 +23,7 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
             exitCode = loaded.exitCode;
             return;
         }
-        const std::string text = ImageToJson(loaded.loaded.image).dump(2);
+        const std::string text = ImageToJson(*loaded.loaded.image).dump(2);
         std::printf("%s\n", text.c_str());
         exitCode = kExitOk;
     });

@@ -47,7 +47,7 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
         const LoadResult loaded = LoadImageForCommand(options->file, options->skipVersionCheck);
         exitCode = loaded.exitCode;
         if (exitCode == kExitOk)
-            PrintInfo(loaded.loaded.image);
+            PrintInfo(*loaded.loaded.image);
     });
 }
 

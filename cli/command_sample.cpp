@@ -17,8 +17,8 @@ void AddSampleCommand(CLI::App& app, int& exitCode) {
     command->add_option("-o,--output", options->output, "Output .bbu file")->required();
     command->add_flag("--full", options->full, "Fill every ring slot and the whole operation log");
     command->callback([options, &exitCode] {
-        const RecorderImage image = GenerateSampleImage({options->seed, options->full});
-        const Status saved = SaveDataFile(options->output, image);
+        const std::unique_ptr<RecorderImage> image = NewSampleImage({options->seed, options->full});
+        const Status saved = SaveDataFile(options->output, *image);
         exitCode = saved ? kExitOk : PrintError(saved.message(), kExitFileError);
     });
 }

@@ -25,9 +25,9 @@ void WriteTimestamp(MutableBytes bytes, std::size_t offset, const Timestamp& sta
 }
 
 std::string TwoDigitText(int value) {
-    if (value >= 0 && value < 10)
-        return "0" + std::to_string(value);
-    return std::to_string(value);
+    std::string text = value >= 0 && value < 10 ? "0" : "";
+    text += std::to_string(value);
+    return text;
 }
 
 bool TimestampValid(const Timestamp& s) {

@@ -31,8 +31,14 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
-                              "." + std::to_string(++counter) + ".tmp");
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(::getpid());
+        name += '.';
+        name += std::to_string(++counter);
+        name += ".tmp";
+        temporary = folder / name;
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -45,7 +51,8 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
 
 Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents) {
     const auto failed = [&path](int error) {
-        return Failure{FailureKind::File, "Не удалось записать файл " + FileErrorText(path, error)};
+        return Failure{FailureKind::File,
+                       std::string("Не удалось записать файл ") + FileErrorText(path, error)};
     };
 
     std::filesystem::path temporary;

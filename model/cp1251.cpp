@@ -46,6 +46,10 @@ const std::array<char, 0x10000>& EncodeTable() {
             if (kUpperHalf[i] != 0xFFFD)
                 t[kUpperHalf[i]] = static_cast<char>(0x80 + i);
         }
+        // The group separators of glibc's locales (narrow no-break space in ru_RU, figure
+        // space) have no byte of their own; the no-break space reads the same.
+        t[0x202F] = static_cast<char>(0xA0);
+        t[0x2007] = static_cast<char>(0xA0);
         return t;
     }();
     return table;

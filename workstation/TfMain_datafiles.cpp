@@ -1,12 +1,12 @@
 // Data files in the main window: open, drop, command line, save, combination with the file of
 // the previous inspection, and putting the pipeline's texts on the pages.
 #include <QAction>
-#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "config/installation_date.h"
 #include "model/data_file.h"
 #include "model/identification_page.h"
 #include "model/period_combination.h"
@@ -171,9 +171,10 @@ void TfMain::InstallationDateEntered(const QString& text) {
     bool accepted = false;
     std::int32_t newDay = 0;
     if (trimmed != Q(results_->eRegSetup)) {
-        const QDate date = QDate::fromString(trimmed, Q(pipeline_.locale.shortDateFormat));
-        if (date.isValid()) {
-            newDay = DayNumberFromDate({date.year(), date.month(), date.day()});
+        const std::optional<CivilDate> date =
+            ParseShortDate(trimmed.toStdString(), pipeline_.locale);
+        if (date) {
+            newDay = DayNumberFromDate(*date);
             const std::int32_t otkDay =
                 DecodeIdentificationPage(image_->page(kIdentificationPage)).otkSetupDay;
             accepted = InstallationDateAcceptable(otkDay, newDay) &&

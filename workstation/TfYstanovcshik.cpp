@@ -15,10 +15,6 @@
 
 namespace kovl {
 
-bool InstallationDateAcceptable(std::int32_t otkDay, std::int32_t newDay) {
-    return otkDay > 0 && otkDay < newDay;
-}
-
 namespace {
 
 QLineEdit* AddField(QWidget* owner, QFormLayout* form, const char* name, const QString& caption,

@@ -13,9 +13,6 @@ class QPushButton;
 
 namespace kovl {
 
-// A new installation date is taken only after an OTK check date that precedes it.
-bool InstallationDateAcceptable(std::int32_t otkDay, std::int32_t newDay);
-
 class TfYstanovcshik : public QDialog {
     Q_OBJECT
   public:

@@ -252,8 +252,7 @@ TEST(ModeSummary, CapacityTextFollowsThePairBits) {
 TEST(ModeSummary, CapacitiesUseTheLocaleSeparator) {
     ModeRecord mode = PairAndTwoChannelsMode();
     EXPECT_EQ(ModeSummaryRow(mode, kRussian)[2], "12,5т (8;3;12,5)");
-    LocaleFormat english;
-    english.decimalSeparator = ".";
+    const LocaleFormat english{"."};
     EXPECT_EQ(ModeSummaryRow(mode, english)[2], "12.5т (8;3;12.5)");
     mode.craneCapacity = 12.46f; // "0.#" rounds to one decimal
     EXPECT_EQ(ModeSummaryRow(mode, kRussian)[2], "12,5т (8;3;12,5)");

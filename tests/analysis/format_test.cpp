@@ -64,3 +64,105 @@ TEST(Format, DatesUseTheShortDateFormat) {
 
 } // namespace
 } // namespace kovl
+
+namespace kovl {
+namespace {
+
+struct DateParseCase {
+    const char* text;
+    bool accepted;
+    CivilDate date;
+};
+
+TEST(Format, ShortDatesAreReadBackInTheFormatTheyAreShownIn) {
+    const DateParseCase russian[] = {
+        {"23.11.2024", true, {2024, 11, 23}},
+        {" 3.1.2024 ", true, {2024, 1, 3}},
+        {"29.02.2024", true, {2024, 2, 29}},
+        {"29.02.2023", false, {}},
+        {"31.04.2024", false, {}},
+        {"23.11.24", false, {}},
+        {"23.11.2024x", false, {}},
+        {"23/11/2024", false, {}},
+        {"", false, {}},
+        {"123.11.2024", false, {}},
+    };
+    for (const DateParseCase& c : russian) {
+        const std::optional<CivilDate> parsed = ParseShortDate(c.text, kRussian);
+        ASSERT_EQ(parsed.has_value(), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(parsed->year, c.date.year) << c.text;
+            EXPECT_EQ(parsed->month, c.date.month) << c.text;
+            EXPECT_EQ(parsed->day, c.date.day) << c.text;
+        }
+    }
+    const std::optional<CivilDate> english = ParseShortDate("11/23/2024", kEnglish);
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->day, 23);
+    // What FormatShortDate writes, ParseShortDate reads.
+    const DateTime moment = MakeDateTime({{2031, 7, 4}, 0, 0, 0});
+    for (const LocaleFormat& locale : {kRussian, kEnglish}) {
+        const std::optional<CivilDate> back =
+            ParseShortDate(FormatShortDate(moment, locale), locale);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(DayNumberFromDate(*back), DayNumberFromDateTime(moment));
+    }
+}
+
+TEST(Format, MomentsNeedADateAndATimeAndNothingAfterThem) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"01.01.2022 10:00", true},   {"01.01.2022 10:00:59", true}, {"01.01.2022 10:00xyz", false},
+        {"01.01.2022 24:00", false},  {"01.01.2022 10:60", false},   {"01.01.2022", false},
+        {"01.01.2022 10", false},     {"01.01.2022 10:00:", false},  {"31.02.2022 10:00", false},
+        {"01.01.2022  10:00", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseDateAndTime(c.text, kRussian).has_value(), c.accepted) << c.text;
+    const std::optional<DateTime> parsed = ParseDateAndTime("02.01.2022 12:30:15", kRussian);
+    ASSERT_TRUE(parsed);
+    const CivilDateTime split = SplitDateTime(*parsed);
+    EXPECT_EQ(split.hour, 12);
+    EXPECT_EQ(split.minute, 30);
+    EXPECT_EQ(split.second, 15);
+}
+
+} // namespace
+} // namespace kovl
+
+#include <clocale>
+#include <cstdlib>
+
+#include "model/cp1251.h"
+
+namespace kovl {
+namespace {
+
+// The system's conventions under a real Russian locale, read without touching the process-wide
+// locale, and their thousands separator surviving the way into a Windows-1251 document.
+TEST(Format, RussianSystemLocaleGroupsWithASpaceThatDocumentsCanHold) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    const LocaleFormat system = SystemLocaleFormat();
+    if (saved)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    ASSERT_EQ(system.decimalSeparator, ",")
+        << "ru_RU.UTF-8 is missing: scripts/setup-debian.sh generates it";
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+
+    const std::string grouped = FormatGrouped(72813.0, system);
+    EXPECT_NE(grouped, "72813,0"); // grouped with the locale's separator
+    EXPECT_EQ(Utf8ToCp1251(grouped), "72\xA0"
+                                     "813,0");
+    EXPECT_EQ(Utf8ToCp1251("1\u2007000"), "1\xA0"
+                                          "000");
+}
+
+} // namespace
+} // namespace kovl

@@ -1,6 +1,7 @@
 // The installer identification dialog and the installation date rule.
 
 #include "support/scripted_prompt.h"
+#include "config/installation_date.h"
 #include "workstation/TfYstanovcshik.h"
 
 #include <QLabel>

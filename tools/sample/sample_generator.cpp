@@ -29,8 +29,8 @@ SampleHistoryPlan ChoosePlan(SampleRandom& random, bool full) {
 
 } // namespace
 
-RecorderImage GenerateSampleImage(const SampleOptions& options) {
-    RecorderImage image;
+void GenerateSampleImageInto(RecorderImage& image, const SampleOptions& options) {
+    image = RecorderImage{};
     SampleRandom random(options.seed);
     const SampleHistoryPlan plan = ChoosePlan(random, options.full);
     WriteSampleSettings(image, random);
@@ -40,6 +40,17 @@ RecorderImage GenerateSampleImage(const SampleOptions& options) {
     WriteSampleRings(image, history);
     WriteSampleOperationLog(image, history, random);
     StampDataVersion(image.page(kNormalisationPage));
+}
+
+RecorderImage GenerateSampleImage(const SampleOptions& options) {
+    RecorderImage image;
+    GenerateSampleImageInto(image, options);
+    return image;
+}
+
+std::unique_ptr<RecorderImage> NewSampleImage(const SampleOptions& options) {
+    auto image = std::make_unique<RecorderImage>();
+    GenerateSampleImageInto(*image, options);
     return image;
 }
 

@@ -2,6 +2,7 @@
 // Deterministic generator of realistic recorder images, for the bundled sample and for tests.
 
 #include <cstdint>
+#include <memory>
 
 #include "model/recorder_image.h"
 
@@ -14,5 +15,8 @@ struct SampleOptions {
 };
 
 RecorderImage GenerateSampleImage(const SampleOptions& options);
+// The same filled in place (an image is 394 KB: programs keep it off the stack).
+void GenerateSampleImageInto(RecorderImage& image, const SampleOptions& options);
+std::unique_ptr<RecorderImage> NewSampleImage(const SampleOptions& options);
 
 } // namespace kovl

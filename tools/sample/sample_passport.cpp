@@ -59,7 +59,7 @@ void WriteIdentification(MutableBytes page, SampleRandom& random, const Installe
     const int otkYear = DateFromDayNumber(otkDay).year;
     const CivilDate installed = DateFromDayNumber(installationDay);
     WriteTextField(page, 0, 32, "Регистратор параметров РП-КОВЛ");
-    WriteTextField(page, 32, 16, "0" + std::to_string(random.Range(1000, 9999)));
+    WriteTextField(page, 32, 16, std::string("0") + std::to_string(random.Range(1000, 9999)));
     WriteI16(page, 48, static_cast<std::int16_t>(otkYear));
     WriteTextField(page, 50, 59, "ООО «НПП Кранприбор», г. Челябинск");
     WriteI32(page, 109, installationDay);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kovl::test {
 
@@ -12,7 +13,13 @@ struct CliRun {
     std::string err;
 };
 
+// `arguments` is shell text: paths must be quoted by the caller.
 CliRun RunCli(const std::string& arguments);
+
+// Each argument is passed as one word, whatever it holds. `environment` entries ("NAME=value")
+// are added to the child's environment only.
+CliRun RunCli(const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment = {});
 
 // A fresh folder under the system's temporary folder for one test.
 std::filesystem::path MakeScratchFolder(const std::string& name);

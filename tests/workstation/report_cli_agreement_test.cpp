@@ -1,0 +1,266 @@
+// The documents the workstation saves through the "HTML" button menu and the one its period
+// page writes, byte for byte against what kovl-cli report writes for the same image, row limit
+// and adjuster (both read the same KOVL.INI).
+//
+// Everything runs under a Russian locale, as on the operator's desktop: main() sets it for this
+// process and so for every kovl-cli it starts.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <filesystem>
+#include <memory>
+
+#include "analysis/format.h"
+#include "model/Structu.h"
+#include "model/cp1251.h"
+#include "model/data_file.h"
+#include "model/ini_file.h"
+#include "model/service_page.h"
+#include "model/statistics_header.h"
+#include "reports/report_kind.h"
+#include "tests/workstation/support/scripted_prompt.h"
+#include "tests/workstation/support/widget_lookup.h"
+#include "workstation/TfMain.h"
+#include "workstation/command_line.h"
+
+using namespace kovl;
+
+namespace {
+
+std::filesystem::path P(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where two documents part, for a message that does not print megabytes.
+QByteArray Difference(const QByteArray& saved, const QByteArray& written) {
+    qsizetype at = 0;
+    while (at < saved.size() && at < written.size() && saved[at] == written[at])
+        ++at;
+    return "saved " + QByteArray::number(saved.size()) + " bytes, kovl-cli " +
+           QByteArray::number(written.size()) + "; first difference at " + QByteArray::number(at) +
+           ": " + saved.mid(at, 60).toHex() + " / " + written.mid(at, 60).toHex();
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KOVL_BIN_DIR "/kovl-cli"), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
+}
+
+const SpecialistInfo kAdjuster{"Петров & Сыновья", "ООО «Кран-Сервис»", "№ 17 <от 2021>",
+                               "до 01.02.2030"};
+
+} // namespace
+
+class ReportCliAgreementTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir folder_; // the program's folder: KOVL, KOVL.INI, the data files
+    QString samplePath_, iniPath_;
+    std::unique_ptr<test::ScriptedPrompt> prompt_;
+    std::unique_ptr<TfMain> window_;
+
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    // The window's document, saved through the "HTML" button's menu item for `kind`.
+    QByteArray SaveFromMenu(int kind, const QString& typedRows, const QString& target) {
+        prompt_->texts.push_back(typedRows);
+        prompt_->saveFiles.push_back(target);
+        test::Find<QAction>(window_.get(), qPrintable(QStringLiteral("MenuItem3%1").arg(kind)))
+            ->trigger();
+        return ReadAll(target);
+    }
+
+    // kovl-cli report for the same image and adjuster, once with its own conventions and once
+    // with the system's, which are the window's.
+    void ExpectCliWrites(const QByteArray& saved, QStringList arguments) {
+        QVERIFY2(saved.startsWith("<!DOCTYPE HTML PUBLIC"), saved.left(80).constData());
+        arguments << QStringLiteral("--ini") << iniPath_;
+        for (const QStringList& locale :
+             {QStringList{}, QStringList{QStringLiteral("--locale"), QStringLiteral("system")}}) {
+            const QString written = Path(QStringLiteral("cli.html"));
+            QFile::remove(written);
+            const CliRun run =
+                RunCli(arguments + locale + QStringList{QStringLiteral("-o"), written});
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.err, QByteArray());
+            const QByteArray document = ReadAll(written);
+            QVERIFY2(document == saved, Difference(saved, document).constData());
+        }
+        // The adjuster read from KOVL.INI is in the document.
+        QVERIFY(
+            saved.contains(QByteArray::fromStdString(Utf8ToCp1251("<U>Петров &amp; Сыновья</U>"))));
+        QVERIFY(
+            saved.contains(QByteArray::fromStdString(Utf8ToCp1251("<U>№ 17 &lt;от 2021&gt;</U>"))));
+    }
+
+    void OpenWindow(const QString& dataFile) {
+        window_ =
+            std::make_unique<TfMain>(ParseCommandLine({dataFile}), P(Path(QStringLiteral("KOVL"))));
+        window_->show();
+        QVERIFY(window_->dataValid());
+        QCOMPARE(window_->Specialist().eFIO_Naladchika, kAdjuster.eFIO_Naladchika);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        QVERIFY2(SystemLocaleFormat().groupSeparator != LocaleFormat{}.groupSeparator,
+                 "ru_RU.UTF-8 is missing: scripts/setup-debian.sh generates it");
+        qputenv("XDG_DATA_HOME", Path(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
+        iniPath_ = Path(QStringLiteral("KOVL.INI"));
+        IniFile ini = IniFile::Parse("");
+        ini.WriteString("Naladchik", "FIO", kAdjuster.eFIO_Naladchika);
+        ini.WriteString("Naladchik", "MestoR", kAdjuster.eMestoRaboty);
+        ini.WriteString("Naladchik", "Nomer", kAdjuster.eNomer_Ydostovereniya);
+        ini.WriteString("Naladchik", "Srok", kAdjuster.eSrokDeistviya);
+        QVERIFY(ini.Save(P(iniPath_)));
+        samplePath_ = Path(QStringLiteral("sample.bbu"));
+        const CliRun sample = RunCli({QStringLiteral("sample"), QStringLiteral("--seed"),
+                                      QStringLiteral("6"), QStringLiteral("-o"), samplePath_});
+        QCOMPARE(sample.exitCode, 0);
+    }
+
+    void init() { prompt_ = std::make_unique<test::ScriptedPrompt>(); }
+
+    void cleanup() {
+        window_.reset();
+        prompt_.reset();
+    }
+
+    void savedDocumentIsTheCliDocument_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typedRows");
+        QTest::newRow("protocol 1") << 1 << QStringLiteral("7");
+        QTest::newRow("protocol 2") << 2 << QStringLiteral(" 12 ");
+        QTest::newRow("protocol 3") << 3 << QStringLiteral("abc");
+        QTest::newRow("protocol 4") << 4 << QStringLiteral("-1");
+        QTest::newRow("journal") << 5 << QStringLiteral("2400");
+    }
+
+    void savedDocumentIsTheCliDocument() {
+        QFETCH(int, kind);
+        QFETCH(QString, typedRows);
+        OpenWindow(samplePath_);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray saved = SaveFromMenu(kind, typedRows, Path(QStringLiteral("saved.html")));
+        QCOMPARE(prompt_->saveTitles.size(), 1);
+        QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
+        ExpectCliWrites(saved, {QStringLiteral("report"), samplePath_, QStringLiteral("--kind"),
+                                QString::number(kind), QStringLiteral("--rows"), typedRows});
+    }
+
+    // The window combined with the previous inspection's file, against --previous.
+    void combinedDocumentIsTheCliDocument() {
+        std::unique_ptr<RecorderImage> previous = std::make_unique<RecorderImage>();
+        QVERIFY(LoadDataFile(P(samplePath_), *previous));
+        const auto reading =
+            TimestampToDateTime(ReadTimestamp(previous->page(kServicePage), kDateOfReadingOffset));
+        QVERIFY(reading.ok());
+        WriteTimestamp(previous->page(kServicePage), kDateOfReadingOffset,
+                       TimestampFromDateTime(reading.value() - 45));
+        StatisticsHeader header = DecodeStatisticsHeader(previous->page(kStatisticsPage));
+        header.cycleCount -= 60;
+        header.totalWorkMinutes -= 500;
+        header.totalLoad[0] *= 0.8f;
+        EncodeStatisticsHeader(header, previous->page(kStatisticsPage));
+        const QString previousPath = Path(QStringLiteral("previous.bbu"));
+        QVERIFY(SaveDataFile(P(previousPath), *previous));
+
+        OpenWindow(samplePath_);
+        if (QTest::currentTestFailed())
+            return;
+        prompt_->openFiles.push_back(previousPath);
+        test::Find<QAction>(window_.get(), "OpenPrev")->trigger();
+        QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
+        QCOMPARE(window_->results().eNcicl, std::to_string(60));
+        const QByteArray saved =
+            SaveFromMenu(2, QStringLiteral("5"), Path(QStringLiteral("saved.html")));
+        ExpectCliWrites(saved, {QStringLiteral("report"), samplePath_, QStringLiteral("--kind"),
+                                QStringLiteral("2"), QStringLiteral("--rows"), QStringLiteral("5"),
+                                QStringLiteral("--previous"), previousPath});
+    }
+
+    // Protocol No 5 of the period page, against --protocol5 over the same interval.
+    void periodDocumentIsTheCliDocument() {
+        OpenWindow(samplePath_);
+        if (QTest::currentTestFailed())
+            return;
+        const Results& results = window_->results();
+        const CivilDateTime end = SplitDateTime(results.endOfPeriod);
+        const CivilDateTime start = SplitDateTime(results.endOfPeriod - 30);
+        QWidget* page = test::Find<QWidget>(window_.get(), "PeriodPage");
+        const auto type = [page](const char* name, const CivilDateTime& t) {
+            auto* edit = test::Find<QLineEdit>(page, name);
+            edit->setCursorPosition(0);
+            QTest::keyClicks(edit, QStringLiteral("%1%2%3")
+                                       .arg(t.date.day, 2, 10, QLatin1Char('0'))
+                                       .arg(t.date.month, 2, 10, QLatin1Char('0'))
+                                       .arg(t.date.year, 4, 10, QLatin1Char('0')));
+        };
+        type("sDateEdit1", start);
+        type("sDateEdit2", end);
+        test::Find<QTimeEdit>(page, "sTimePicker1")->setTime(QTime(8, 0));
+        test::Find<QTimeEdit>(page, "sTimePicker2")->setTime(QTime(end.hour, end.minute));
+        QTest::mouseClick(test::Find<QPushButton>(page, "sBitBtn9"), Qt::LeftButton);
+        prompt_->texts.push_back(QStringLiteral("9"));
+        QTest::mouseClick(test::Find<QPushButton>(page, "sBitBtn10"), Qt::LeftButton);
+        QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
+        const QByteArray saved = ReadAll(Path(QString::fromLatin1(kTempReportFileName)));
+
+        const auto moment = [](const CivilDateTime& t, int hour, int minute) {
+            return QStringLiteral("%1.%2.%3 %4:%5")
+                .arg(t.date.day, 2, 10, QLatin1Char('0'))
+                .arg(t.date.month, 2, 10, QLatin1Char('0'))
+                .arg(t.date.year, 4, 10, QLatin1Char('0'))
+                .arg(hour, 2, 10, QLatin1Char('0'))
+                .arg(minute, 2, 10, QLatin1Char('0'));
+        };
+        ExpectCliWrites(saved,
+                        {QStringLiteral("report"), samplePath_, QStringLiteral("--protocol5"),
+                         QStringLiteral("--from"), moment(start, 8, 0), QStringLiteral("--to"),
+                         moment(end, end.hour, end.minute), QStringLiteral("--rows"),
+                         QStringLiteral("9")});
+        QVERIFY(saved.contains(QByteArray::fromStdString(
+            Utf8ToCp1251("с <B>08:00 " + moment(start, 8, 0).left(10).toStdString() + "</B>"))));
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    if (qEnvironmentVariableIsEmpty("KOVL_OPEN_COMMAND"))
+        qputenv("KOVL_OPEN_COMMAND", "true");
+    QApplication app(argc, argv);
+    ReportCliAgreementTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "report_cli_agreement_test.moc"

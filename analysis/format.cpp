@@ -1,6 +1,7 @@
 #include "analysis/format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -116,7 +117,11 @@ std::string FormatOptionalDecimal(double value, const LocaleFormat& locale) {
 }
 
 std::string FormatGrouped(double value, const LocaleFormat& locale) {
-    const Digits d = RoundToDigits(value, 1);
+    return FormatGrouped(value, 1, locale);
+}
+
+std::string FormatGrouped(double value, int decimals, const LocaleFormat& locale) {
+    const Digits d = RoundToDigits(value, decimals);
     return Join(d, Group(d.whole, locale.groupSeparator), locale);
 }
 
@@ -225,6 +230,56 @@ std::optional<CivilDate> ParseDateAt(std::string_view text, std::size_t& at,
 }
 
 } // namespace
+
+std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& locale) {
+    text = TrimmedBlanks(text);
+    // The number in the "C" form that from_chars reads, with a leading zero so that ",5" and
+    // "5," read as 0.5 and 5.
+    std::string plain;
+    if (!text.empty() && text.front() == '-') {
+        plain.push_back('-');
+        text.remove_prefix(1);
+    }
+    plain.push_back('0');
+    const std::string_view group = locale.groupSeparator;
+    const std::string_view decimal = locale.decimalSeparator;
+    auto digitsAt = [&](std::size_t at) {
+        std::size_t n = 0;
+        while (at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9')
+            ++n;
+        return n;
+    };
+    std::size_t at = digitsAt(0);
+    std::size_t digitCount = at;
+    plain.append(text.substr(0, at));
+    // The first group holds one to three digits, every later one exactly three.
+    const bool groupingPossible = !group.empty() && group != decimal && at >= 1 && at <= 3;
+    while (groupingPossible && text.substr(at).starts_with(group)) {
+        if (digitsAt(at + group.size()) != 3)
+            return std::nullopt;
+        plain.append(text.substr(at + group.size(), 3));
+        at += group.size() + 3;
+        digitCount += 3;
+    }
+    if (!decimal.empty() && text.substr(at).starts_with(decimal)) {
+        at += decimal.size();
+        const std::size_t fraction = digitsAt(at);
+        plain.push_back('.');
+        plain.append(text.substr(at, fraction));
+        at += fraction;
+        digitCount += fraction;
+    }
+    if (digitCount == 0 || at != text.size())
+        return std::nullopt;
+    if (plain.back() == '.')
+        plain.pop_back();
+    double value = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, error] = std::from_chars(plain.data(), end, value);
+    if (error != std::errc{} || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleFormat& locale) {
     text = TrimmedBlanks(text);

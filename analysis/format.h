@@ -25,6 +25,15 @@ std::string FormatFixed(double value, int decimals, const LocaleFormat& locale);
 std::string FormatOptionalDecimal(double value, const LocaleFormat& locale);
 // "#,##0.0": thousands grouped, one decimal.
 std::string FormatGrouped(double value, const LocaleFormat& locale);
+// "#,##0.00" and the like: thousands grouped, fixed decimals.
+std::string FormatGrouped(double value, int decimals, const LocaleFormat& locale);
+
+// The inverse of the number formats: an optional minus, digits, and an optional decimal
+// separator with more digits (either side may be empty, not both). The whole part may be
+// grouped with the locale's group separator, but only in whole groups of three, so that a
+// comma typed as a decimal point in an English locale is refused rather than read as 1000
+// times the value. Blanks around the number are ignored; nothing else may follow.
+std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& locale);
 
 // Date in the short date format; with the time of day "hh:nn" (or "hh:nn:ss") when not midnight.
 std::string FormatShortDate(DateTime value, const LocaleFormat& locale);

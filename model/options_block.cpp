@@ -8,25 +8,8 @@
 namespace kovl {
 namespace {
 
-constexpr std::size_t kInputs = 0;
-constexpr std::size_t kOutputs = 16;
-constexpr std::size_t kPollInterval = 31;
-constexpr std::size_t kRs232 = 33;
-constexpr std::size_t kSupervision = 34;
-constexpr std::size_t kGlobalSwitches = 35;
-constexpr std::size_t kMechanismWeights = 36;
-constexpr std::size_t kMechanismCapacities = 52;
-constexpr std::size_t kMechanismBindings = 68;
-constexpr std::size_t kPrelimStop = 72;
-constexpr std::size_t kMechanismNames = 73;
-constexpr std::size_t kTransmitInterval = 105;
-constexpr std::size_t kRs232Protocol = 106;
-constexpr std::size_t kModbusRtu = 107;
-constexpr std::size_t kModbusRtuAddress = 108;
-constexpr std::size_t kPrimaryFilter = 109;
-constexpr std::size_t kSecondaryFilter = 110;
-constexpr std::size_t kComPort = 111;
-constexpr std::size_t kLinPort = 115;
+using namespace options_offsets;
+
 static_assert(kMechanismNames + kMechanismCount * kMechanismNameWidth == kTransmitInterval);
 static_assert(kLinPort + 4 == kOptionsBlockSize);
 

@@ -14,6 +14,30 @@
 namespace kovl {
 
 inline constexpr std::size_t kOptionsBlockSize = 119;
+
+// Field offsets in page 5. The settings editors write each of their fields in place, so that
+// one editor's apply never rewrites the bytes of another's.
+namespace options_offsets {
+inline constexpr std::size_t kInputs = 0;
+inline constexpr std::size_t kOutputs = 16;
+inline constexpr std::size_t kPollInterval = 31;
+inline constexpr std::size_t kRs232 = 33;
+inline constexpr std::size_t kSupervision = 34;
+inline constexpr std::size_t kGlobalSwitches = 35;
+inline constexpr std::size_t kMechanismWeights = 36;
+inline constexpr std::size_t kMechanismCapacities = 52;
+inline constexpr std::size_t kMechanismBindings = 68;
+inline constexpr std::size_t kPrelimStop = 72;
+inline constexpr std::size_t kMechanismNames = 73;
+inline constexpr std::size_t kTransmitInterval = 105;
+inline constexpr std::size_t kRs232Protocol = 106;
+inline constexpr std::size_t kModbusRtu = 107;
+inline constexpr std::size_t kModbusRtuAddress = 108;
+inline constexpr std::size_t kPrimaryFilter = 109;
+inline constexpr std::size_t kSecondaryFilter = 110;
+inline constexpr std::size_t kComPort = 111; // interval, protocol, address, switch and speed
+inline constexpr std::size_t kLinPort = 115; // the same four bytes
+} // namespace options_offsets
 inline constexpr std::size_t kInputCount = 16;
 inline constexpr std::size_t kOutputFunctionCount = 15;
 inline constexpr std::size_t kRelayOutputCount = 8;

@@ -166,3 +166,74 @@ TEST(Format, RussianSystemLocaleGroupsWithASpaceThatDocumentsCanHold) {
 
 } // namespace
 } // namespace kovl
+
+namespace kovl {
+namespace {
+
+TEST(Format, GroupedNumbersTakeTheirDecimals) {
+    const LocaleFormat russian{};
+    const LocaleFormat english{".", ",", "MM/dd/yyyy"};
+    EXPECT_EQ(FormatGrouped(1234.565, 2, russian), "1\u00A0234,57");
+    EXPECT_EQ(FormatGrouped(1234.565, 2, english), "1,234.57");
+    EXPECT_EQ(FormatGrouped(0.5, 2, russian), "0,50");
+    EXPECT_EQ(FormatGrouped(12.25, 1, russian), FormatGrouped(12.25, russian));
+}
+
+struct DecimalCase {
+    const char* text;
+    std::optional<double> russian; // "," decimal, no-break space groups
+    std::optional<double> english; // "." decimal, "," groups
+};
+
+TEST(Format, DecimalsAreReadWithTheLocalesSeparators) {
+    const LocaleFormat russian{};
+    const LocaleFormat english{".", ",", "MM/dd/yyyy"};
+    const DecimalCase cases[] = {
+        {"12,5", 12.5, std::nullopt}, // an English "12,5" is no number, not 125
+        {"12.5", std::nullopt, 12.5},
+        {" 7 ", 7.0, 7.0},
+        {"0", 0.0, 0.0},
+        {",5", 0.5, std::nullopt},
+        {"5,", 5.0, std::nullopt},
+        {".5", std::nullopt, 0.5},
+        {"-1,25", -1.25, std::nullopt},
+        {"1\u00A0000,0", 1000.0, std::nullopt},
+        {"1,000.0", std::nullopt, 1000.0},
+        {"12,345,678", std::nullopt, 12345678.0},
+        {"1,00", 1.0, std::nullopt},        // English: a group must have three digits
+        {"1234,000", 1234.0, std::nullopt}, // English: the first group has at most three
+        {"1\u00A000", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {",", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1,2,3", std::nullopt, std::nullopt},
+        {"1e5", std::nullopt, std::nullopt},
+        {"12a", std::nullopt, std::nullopt},
+        {"+5", std::nullopt, std::nullopt},
+        {"--5", std::nullopt, std::nullopt},
+    };
+    for (const DecimalCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseDecimal(c.text, russian), c.russian);
+        EXPECT_EQ(ParseDecimal(c.text, english), c.english);
+    }
+}
+
+TEST(Format, GroupedTextsReadBackAsTheirValue) {
+    const LocaleFormat russian{};
+    const LocaleFormat english{".", ",", "MM/dd/yyyy"};
+    for (const double value : {0.0, 0.5, 999.9, 1000.0, 72813.4, 1234567.8, -4321.5}) {
+        for (const LocaleFormat& locale : {russian, english}) {
+            const std::optional<double> back = ParseDecimal(FormatGrouped(value, locale), locale);
+            ASSERT_TRUE(back) << FormatGrouped(value, locale);
+            EXPECT_DOUBLE_EQ(*back, value);
+        }
+    }
+}
+
+TEST(Format, AnOverlongNumberIsRefused) {
+    EXPECT_EQ(ParseDecimal(std::string(400, '9'), LocaleFormat{}), std::nullopt);
+}
+
+} // namespace
+} // namespace kovl

@@ -1,0 +1,68 @@
+#include "config/port_settings.h"
+
+#include <string>
+
+#include "config/settings_write.h"
+
+namespace kovl {
+namespace {
+
+using namespace options_offsets;
+
+struct PortControls {
+    bool SettingsForm::*on;
+    int SettingsForm::*speed;
+    int SettingsForm::*interval;
+    int SettingsForm::*address;
+    int SettingsForm::*protocol;
+};
+
+// The four bytes of a port: interval, protocol, address, switch and speed.
+void WritePort(const SettingsForm& f, const PortControls& c, EditorProgram program,
+               std::size_t offset, MutableBytes p) {
+    WriteU8(p, offset, IntervalMsToByte(LimitedSpin(f, c.interval, program)));
+    WriteListByte(p, offset + 1, f.*c.protocol, kPortProtocolLabels.size());
+    WriteU8(p, offset + 2, static_cast<std::uint8_t>(LimitedSpin(f, c.address, program)));
+    WriteSpeedByte(p, offset + 3, {f.*c.on, f.*c.speed});
+}
+
+} // namespace
+
+SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram program,
+                                      MutableBytes p) {
+    if (p.size() < kOptionsBlockSize)
+        return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+    WriteU8(p, kPrelimStop,
+            static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::sePredvarTime, program)));
+    WriteU8(p, kPrimaryFilter,
+            static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::FirstFiltr, program)));
+    WriteU8(p, kSecondaryFilter,
+            static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::SecondFiltr, program)));
+    WritePort(f,
+              {&SettingsForm::cbCOM, &SettingsForm::COMBoundRate, &SettingsForm::COMInterval,
+               &SettingsForm::COMAddr, &SettingsForm::COMProtokol},
+              program, kComPort, p);
+    WritePort(f,
+              {&SettingsForm::cbLIN, &SettingsForm::LINBoundRate, &SettingsForm::LINInterval,
+               &SettingsForm::LINAddr, &SettingsForm::LINProtokol},
+              program, kLinPort, p);
+
+    SettingsApplyResult result;
+    if (program == EditorProgram::ServiceTool)
+        WriteU16(
+            p, kPollInterval,
+            static_cast<std::uint16_t>(LimitedSpin(f, &SettingsForm::Interval_Oprosa, program)));
+    else
+        result.message = std::string(kPortsAcceptedMessage);
+    return result;
+}
+
+void PutPortDefaults(SettingsForm& form, EditorProgram program) {
+    form.FirstFiltr = 16;
+    form.SecondFiltr = 64;
+    form.sePredvarTime = 2;
+    if (program == EditorProgram::ServiceTool)
+        form.Interval_Oprosa = 10;
+}
+
+} // namespace kovl

@@ -22,6 +22,7 @@ enum class FailureKind {
     NoDevice,     // no device or port to talk to
     Verify,       // a device stored something other than what was written
     Cancelled,    // the user stopped the operation
+    Busy,         // the link is carrying another exchange; nothing was sent
     Other,
 };
 

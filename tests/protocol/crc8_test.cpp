@@ -38,5 +38,30 @@ TEST(Crc8, CountLimitsTheRange) {
     EXPECT_EQ(Crc8(text.data(), 9), 0xF7);
 }
 
+// The definition, bit by bit: XOR the byte in, then eight shifts with 0x31 on a carry.
+std::uint8_t BitwiseCrc8(const std::vector<std::uint8_t>& bytes) {
+    std::uint8_t crc = 0xFF;
+    for (const auto byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint8_t>((crc & 0x80) ? (crc << 1) ^ 0x31 : crc << 1);
+    }
+    return crc;
+}
+
+TEST(Crc8, FollowsTheDefinitionForEveryByteAndLongRuns) {
+    for (unsigned value = 0; value < 256; ++value) {
+        const std::vector<std::uint8_t> one{static_cast<std::uint8_t>(value)};
+        EXPECT_EQ(Crc8(one), BitwiseCrc8(one)) << value;
+    }
+    std::vector<std::uint8_t> run(4096);
+    std::uint32_t state = 12345;
+    for (auto& byte : run) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 16);
+    }
+    EXPECT_EQ(Crc8(run), BitwiseCrc8(run));
+}
+
 } // namespace
 } // namespace kovl

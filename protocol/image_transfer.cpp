@@ -1,0 +1,101 @@
+#include "protocol/image_transfer.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "protocol/command_exchanges.h"
+#include "protocol/link_failures.h"
+#include "protocol/page_exchanges.h"
+
+namespace kovl {
+
+namespace {
+
+// Repeating cannot help: the link is gone or held, the user stopped, the request is refused.
+bool EndsTheRun(FailureKind kind) {
+    return kind == FailureKind::Closed || kind == FailureKind::Busy ||
+           kind == FailureKind::Cancelled || kind == FailureKind::InvalidInput;
+}
+
+Failure GaveUp(const char* what, std::size_t page, std::size_t requests, const Failure& last) {
+    std::string message = what;
+    message += ": ";
+    message += PageContext(page);
+    message += ", запросов: ";
+    message += std::to_string(requests);
+    std::string detail = last.message;
+    if (!last.detail.empty()) {
+        detail += ": ";
+        detail += last.detail;
+    }
+    return Failure{last.kind, std::move(message), std::move(detail)};
+}
+
+// `attempt` makes one exchange for the page and returns its status.
+template <class Attempt>
+Status WithRepeats(const char* what, std::size_t page, const PageRunOptions& options,
+                   const RunControl& control, Attempt attempt) {
+    std::optional<Failure> last;
+    const std::size_t allowed = options.maxRepeats + 1;
+    for (std::size_t request = 0; request < allowed; ++request) {
+        if (control.StopRequested())
+            return OperationCancelled();
+        Status status = attempt();
+        if (status)
+            return status;
+        if (EndsTheRun(status.kind()))
+            return status;
+        last = status.failure();
+    }
+    return GaveUp(what, page, allowed, *last);
+}
+
+} // namespace
+
+Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& options,
+                      const RunControl& control) {
+    if (control.StopRequested())
+        return OperationCancelled();
+    if (auto ready = CheckReadiness(link, options.timings); !ready)
+        return ready;
+    link.Pause(kPauseAfterReadiness);
+
+    auto buffer = std::make_unique<RecorderImage>();
+    for (std::size_t page = 0; page < kPageCount; ++page) {
+        auto done = WithRepeats(kImageNotReadMessage, page, options, control, [&]() -> Status {
+            auto bytes = ReadImagePage(link, page, options.timings);
+            if (!bytes)
+                return FailureOf(bytes);
+            std::copy(bytes.value().begin(), bytes.value().end(), buffer->page(page).begin());
+            return Success();
+        });
+        if (!done)
+            return done;
+        control.Report(page + 1, kPageCount);
+        link.Pause(kPauseBetweenPages);
+    }
+    image.bytes = buffer->bytes;
+    return Success();
+}
+
+Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t firstPage,
+                       std::size_t pageCount, const PageRunOptions& options,
+                       const RunControl& control) {
+    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
+        return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
+                           PageContext(std::max(firstPage, kPageCount)));
+    for (std::size_t index = 0; index < pageCount; ++index) {
+        const std::size_t page = firstPage + index;
+        auto done = WithRepeats(kImageNotWrittenMessage, page, options, control, [&] {
+            return WritePage(link, page, image.page(page), kImagePageWritePauses, options.timings);
+        });
+        if (!done)
+            return done;
+        control.Report(index + 1, pageCount);
+    }
+    return Success();
+}
+
+} // namespace kovl

@@ -1,0 +1,42 @@
+#pragma once
+// Whole-image runs over the TCP device protocol: reading the recorder into an image, writing
+// pages of an image into the device (a file written back, the recorder cleared). A failed page
+// is asked for or sent again at once, at most `maxRepeats` times, so a run always ends.
+// Each page is one exchange; between pages the link is free, so the caller keeps other
+// exchanges (keep-alive, polls) away for the length of the run.
+
+#include <cstddef>
+
+#include "model/outcome.h"
+#include "model/recorder_image.h"
+#include "protocol/exchange.h"
+#include "protocol/link.h"
+#include "protocol/run_control.h"
+
+namespace kovl {
+
+inline constexpr std::size_t kDefaultPageRepeats = 20;
+inline constexpr Milliseconds kPauseAfterReadiness{50};
+inline constexpr Milliseconds kPauseBetweenPages{2};
+
+inline constexpr const char* kImageNotReadMessage = "Регистратор не прочитан";
+inline constexpr const char* kImageNotWrittenMessage = "Данные не записаны в прибор";
+
+struct PageRunOptions {
+    // A page is requested at most 1 + maxRepeats times.
+    std::size_t maxRepeats = kDefaultPageRepeats;
+    ExchangeTimings timings;
+};
+
+// Readiness (Protocol with kDeviceNotReadyMessage when refused), a pause, then pages 0..745.
+// `image` changes only when every page came. A page that fails every time ends the run with
+// the kind of its last failure; Closed, Busy and Cancelled end it at once.
+Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& options = {},
+                      const RunControl& control = {});
+
+// Pages firstPage .. firstPage + pageCount - 1 of `image`, each acknowledged; repeats as above.
+Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t firstPage,
+                       std::size_t pageCount, const PageRunOptions& options = {},
+                       const RunControl& control = {});
+
+} // namespace kovl

@@ -14,6 +14,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 std::filesystem::path MakeScratchFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("kovl-cli-test-" + std::to_string(::getpid()) + "-" + name);
@@ -27,8 +31,11 @@ CliRun RunCli(const std::string& arguments) {
     const auto folder = MakeScratchFolder("run" + std::to_string(counter++));
     const auto out = folder / "out.txt";
     const auto err = folder / "err.txt";
-    const std::string command = std::string("'") + KOVL_CLI_PATH + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    // A command that hangs (a FIFO opened for reading waits for a writer) fails the test
+    // instead of stalling the whole run.
+    std::string command = "timeout -s KILL 60 '";
+    command += KOVL_CLI_PATH;
+    command += "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -69,7 +69,8 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
     const auto session = OpenAnalysis(options, exitCode);
     if (!session)
         return exitCode;
-    // A document for the recorder's whole life under a reporting period's title would mislead.
+    // Without the previous file the document would cover the recorder's whole life instead of
+    // the period asked for.
     if (session->previousRefused && !report.ignorePreviousErrors)
         return PrintError(kWrongPreviousFileMessage, kExitPreviousRefused);
     const auto specialist = ReadSpecialist(report.ini);

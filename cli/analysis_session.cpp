@@ -58,6 +58,7 @@ std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, in
         } else if (combined.kind() == FailureKind::WrongFile) {
             // The window shows the refusal and keeps the current reading.
             combineMessages.push_back(combined.message());
+            session->previousRefused = true;
         } else {
             exitCode = PrintError(combined.message(), kExitFileError);
             return nullptr;

@@ -31,6 +31,7 @@ struct AnalysisSession {
     RecorderImage image;
     Results results;
     LocaleFormat locale;
+    bool previousRefused = false; // --previous was not an earlier reading of this recorder
 };
 
 // On failure the message is printed and the exit code returned in `exitCode`.

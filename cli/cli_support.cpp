@@ -19,7 +19,8 @@ LoadResult LoadImageForCommand(const std::filesystem::path& path, bool skipVersi
         return result;
     }
     if (!opened.value().versionAccepted) {
-        result.exitCode = PrintError(kDataVersionMessage, kExitVersionRejected);
+        result.exitCode =
+            PrintError(DataVersionMessage(opened.value().fileSize), kExitVersionRejected);
         return result;
     }
     result.loaded.startOfPeriod = opened.value().startOfPeriod;

@@ -15,6 +15,7 @@ enum ExitCode : int {
     kExitOk = 0,
     kExitUsage = 2,
     kExitVersionRejected = 3,
+    kExitPreviousRefused = 3, // --previous is not an earlier reading of the same recorder
     kExitFileError = 4,
 };
 

@@ -1,5 +1,8 @@
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
+#include "analysis/format.h"
 #include "analysis/operation_view.h"
 #include "cli/analysis_session.h"
 #include "cli/cli_support.h"
@@ -9,18 +12,31 @@
 namespace kovl::cli {
 namespace {
 
-// "NNNNN / DD.MM.YYYY HH:MM", the caption of a list row, back into its 7 bytes.
+// "NNNNN / DD.MM.YYYY HH:MM", the caption of a list row, back into its 7 bytes. The date and
+// time go through the strict parser of every date argument; the whole text must then be the
+// caption's own spelling (five digits, no seconds, nothing before or after).
 std::optional<NumberedTimestamp> ParseStamp(const std::string& text) {
-    unsigned sequence = 0;
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%u / %d.%d.%d %d:%d%c", &sequence, &day, &month, &year, &hour,
-                    &minute, &tail) != 6)
+    constexpr std::string_view kSeparator = " / ";
+    const auto separator = text.find(kSeparator);
+    if (separator == std::string::npos)
         return std::nullopt;
-    if (sequence > 65535 || year < 2000 || year > 2255)
+    const std::string_view number = std::string_view(text).substr(0, separator);
+    unsigned sequence = 0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), sequence);
+    if (number.empty() || error != std::errc{} || end != number.data() + number.size() ||
+        sequence > 65535)
+        return std::nullopt;
+    const auto moment =
+        ParseDateAndTime(text.substr(separator + kSeparator.size()), LocaleFormat{});
+    if (!moment)
+        return std::nullopt;
+    const CivilDateTime t = SplitDateTime(*moment);
+    if (t.date.year < 2000 || t.date.year > 2255)
         return std::nullopt;
     const NumberedTimestamp stamp = MakeNumberedTimestamp(
-        static_cast<std::uint16_t>(sequence), MakeTimestamp(day, month, year, hour, minute));
+        static_cast<std::uint16_t>(sequence),
+        MakeTimestamp(t.date.day, t.date.month, t.date.year, t.hour, t.minute));
     if (!NumberedTimestampValid(stamp) || NumberedTimestampText(stamp) != text)
         return std::nullopt;
     return stamp;
@@ -36,15 +52,15 @@ void AddOperationCommand(CLI::App& app, int& exitCode) {
     command->add_option("--stamp", *stampText, "Row caption, \"NNNNN / DD.MM.YYYY HH:MM\"")
         ->required();
     command->callback([options, stampText, &exitCode] {
-        const auto session = OpenAnalysis(*options, exitCode);
-        if (!session)
-            return;
         const auto stamp = ParseStamp(*stampText);
         if (!stamp) {
             exitCode = PrintError("Метка времени задаётся в виде \"NNNNN / ДД.ММ.ГГГГ ЧЧ:ММ\"",
                                   kExitUsage);
             return;
         }
+        const auto session = OpenAnalysis(*options, exitCode);
+        if (!session)
+            return;
         int lastCycleMode = 0;
         const auto target = FindViewerTarget(session->image, *stampText, lastCycleMode);
         const OperationView view =

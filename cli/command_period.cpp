@@ -16,6 +16,8 @@ void AddPeriodCommand(CLI::App& app, int& exitCode) {
     AddPeriodOptions(*command, *period, true);
     AddLocaleOption(*command, *options);
     command->callback([options, period, &exitCode] {
+        if (!CheckPeriodArguments(*period, exitCode))
+            return;
         const auto session = OpenAnalysis(*options, exitCode);
         if (!session)
             return;

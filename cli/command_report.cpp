@@ -4,9 +4,11 @@
 #include "cli/analysis_session.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/output_target.h"
 #include "cli/period_arguments.h"
 #include "model/atomic_file.h"
 #include "model/ini_file.h"
+#include "model/period_combination.h"
 #include "reports/protocol5.h"
 #include "reports/report_kind.h"
 
@@ -19,6 +21,8 @@ struct ReportOptions {
     std::string rows;
     std::string ini;
     std::string output;
+    bool force = false;
+    bool ignorePreviousErrors = false;
     PeriodArguments period;
 };
 
@@ -29,6 +33,8 @@ Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
     auto ini = IniFile::Load(iniPath);
     if (!ini)
         return ini.failure();
+    if (ini.value().Damaged()) // said once; the document goes on with empty fields
+        PrintError(DamagedSettingsMessage(iniPath), kExitOk);
     info.eFIO_Naladchika = ini.value().ReadString("Naladchik", "FIO", "");
     info.eMestoRaboty = ini.value().ReadString("Naladchik", "MestoR", "");
     info.eNomer_Ydostovereniya = ini.value().ReadString("Naladchik", "Nomer", "");
@@ -49,9 +55,24 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
     int exitCode = kExitOk;
     if (report.protocol5 == (report.kind != 0))
         return PrintError("Укажите либо --kind 1..5, либо --protocol5", kExitUsage);
+    if (!CheckPeriodArguments(report.period, exitCode))
+        return exitCode;
+    std::vector<std::filesystem::path> inputs{options.file};
+    for (const std::string* input : {&options.previous, &report.ini}) {
+        if (!input->empty())
+            inputs.emplace_back(*input);
+    }
+    exitCode = CheckOutputTarget(report.output, inputs, kDocumentExtension, report.force);
+    if (exitCode != kExitOk)
+        return exitCode;
+
     const auto session = OpenAnalysis(options, exitCode);
     if (!session)
         return exitCode;
+    // Without the previous file the document would cover the recorder's whole life instead of
+    // the period asked for.
+    if (session->previousRefused && !report.ignorePreviousErrors)
+        return PrintError(kWrongPreviousFileMessage, kExitPreviousRefused);
     const auto specialist = ReadSpecialist(report.ini);
     if (!specialist)
         return PrintError(specialist.message(), kExitFileError);
@@ -98,6 +119,9 @@ void AddReportCommand(CLI::App& app, int& exitCode) {
     command->add_option("--rows", report->rows, "Row limit, as typed into the dialog");
     command->add_option("--ini", report->ini, "Settings file with the \"Naladchik\" section");
     command->add_option("-o,--output", report->output, "Output .html file")->required();
+    AddForceOption(*command, report->force);
+    command->add_flag("--ignore-previous-errors", report->ignorePreviousErrors,
+                      "Write the document even when --previous is refused (as the window does)");
     command->callback([options, report, &exitCode] { exitCode = Run(*options, *report); });
 }
 

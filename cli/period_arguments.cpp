@@ -5,6 +5,11 @@
 #include "model/statistics_header.h"
 
 namespace kovl::cli {
+namespace {
+
+constexpr const char* kDateFormatMessage = "Дата и время задаются в виде \"ДД.ММ.ГГГГ ЧЧ:ММ\"";
+
+} // namespace
 
 void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required) {
     auto* from = command.add_option("--from", period.from, "Start, \"DD.MM.YYYY HH:MM\"");
@@ -16,12 +21,29 @@ void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required)
     command.add_option("--min-seconds", period.minSeconds, "Minimum cycle length, s");
 }
 
+bool CheckPeriodArguments(const PeriodArguments& period, int& exitCode) {
+    for (const std::string* text : {&period.from, &period.to}) {
+        if (!text->empty() && !ParseDateTimeArgument(*text)) {
+            exitCode = PrintError(kDateFormatMessage, kExitUsage);
+            return false;
+        }
+    }
+    if (period.minSeconds < kMinimumCycleSeconds) {
+        std::string message = "Минимальная длина цикла задаётся в секундах, не меньше ";
+        message += std::to_string(kMinimumCycleSeconds);
+        message += '.';
+        exitCode = PrintError(message, kExitUsage);
+        return false;
+    }
+    return true;
+}
+
 bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode) {
     const auto start = ParseDateTimeArgument(period.from);
     const auto end = ParseDateTimeArgument(period.to);
     if (!start || !end) {
-        exitCode = PrintError("Дата и время задаются в виде \"ДД.ММ.ГГГГ ЧЧ:ММ\"", kExitUsage);
+        exitCode = PrintError(kDateFormatMessage, kExitUsage);
         return false;
     }
     const auto& image = session.image;

@@ -17,6 +17,10 @@ struct PeriodArguments {
 
 void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required);
 
+// Before any file is read: a date given with anything after it, or a minimum cycle length below
+// the window's lower limit, is refused with a usage error (printed, exitCode set).
+bool CheckPeriodArguments(const PeriodArguments& period, int& exitCode);
+
 // Builds the view; prints a usage error and sets exitCode on a bad date.
 bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode);

@@ -1,13 +1,13 @@
 #include "model/atomic_file.h"
 
-#include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/file_reader.h"
+#include "model/error_reason.h"
+#include "model/file_type.h"
+#include "model/temporary_file.h"
 
 namespace kovl {
 namespace {
@@ -25,60 +25,49 @@ bool WriteAll(int fd, ConstBytes contents) {
     return true;
 }
 
-// A hidden name beside the target; O_EXCL guarantees we never reuse someone else's file.
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += '.';
-        name += std::to_string(::getpid());
-        name += '.';
-        name += std::to_string(++counter);
-        name += ".tmp";
-        temporary = folder / name;
-        // 0666 lets the umask decide, as for any newly created file.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 } // namespace
 
 Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents) {
-    const auto failed = [&path](int error) {
-        return Failure{FailureKind::File,
-                       std::string("Не удалось записать файл ") + FileErrorText(path, error)};
+    const auto failed = [&path](const std::string& reason) {
+        std::string message = "Не удалось записать файл «";
+        message += path.string();
+        message += "»: ";
+        message += reason;
+        return Failure{FailureKind::File, std::move(message)};
     };
 
-    std::filesystem::path temporary;
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0)
-        return failed(errno);
+    // Renaming over a link would replace the link; the file it leads to is the one to replace.
+    const auto resolved = FollowLinks(path);
+    if (!resolved)
+        return failed(resolved.message());
+    const std::filesystem::path& target = resolved.value();
+    struct stat existing {};
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return failed(ErrorReason(EISDIR));
+    if (exists && !S_ISREG(existing.st_mode))
+        return failed(kNotRegularFileReason);
+
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    RemoveStaleTemporaries(folder);
+    TemporaryFile temporary(folder);
+    if (!temporary.ok())
+        return failed(ErrorReason(temporary.error()));
 
     // An existing file keeps its permissions.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
+    if (exists)
+        ::fchmod(temporary.fd(), existing.st_mode & 07777);
 
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+    int error = 0;
+    if (!WriteAll(temporary.fd(), contents) || ::fsync(temporary.fd()) != 0)
         error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(error);
-    }
+    if (const int closed = temporary.Close(); error == 0)
+        error = closed;
+    if (error == 0)
+        error = temporary.RenameTo(target);
+    if (error != 0)
+        return failed(ErrorReason(error)); // the temporary goes with it
     return Success();
 }
 

@@ -29,6 +29,25 @@ bool UnsafeInFileName(char c) {
     }
 }
 
+// 393888 -> "393 888".
+std::string GroupedDigits(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// " байт" or " байта", as the number before it asks.
+const char* ByteWord(std::uint64_t count) {
+    const std::uint64_t lastTwo = count % 100;
+    const std::uint64_t last = count % 10;
+    return last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? " байта" : " байт";
+}
+
 } // namespace
 
 bool HasDataFileExtension(const std::filesystem::path& path) {
@@ -48,28 +67,49 @@ bool HasDataFileExtension(const std::filesystem::path& path) {
     return true;
 }
 
-Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
+Outcome<std::uint64_t> LoadDataFileSized(const std::filesystem::path& path, RecorderImage& image) {
     if (!HasDataFileExtension(path))
         return Failure{FailureKind::InvalidInput, kWrongExtensionMessage};
-    auto bytes = ReadFileBytes(path, kImageSize);
-    if (!bytes)
-        return bytes.failure();
-    LoadImageFromBytes(image, bytes.value());
+    auto start = ReadFileStart(path, kImageSize);
+    if (!start)
+        return start.failure();
+    LoadImageFromBytes(image, start.value().bytes);
+    return start.value().fileSize;
+}
+
+Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
+    const auto loaded = LoadDataFileSized(path, image);
+    if (!loaded)
+        return loaded.failure();
     return Success();
 }
 
 Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
                                  bool skipVersionCheck) {
-    const Status loaded = LoadDataFile(path, image);
+    const auto loaded = LoadDataFileSized(path, image);
     if (!loaded)
         return loaded.failure();
     LoadedFile result;
+    result.fileSize = loaded.value();
     result.versionAccepted = DataVersionAccepted(image.all(), skipVersionCheck);
     if (result.versionAccepted) {
         result.startOfPeriod = DateTimeFromDayNumber(
             ReadI32(image.page(kIdentificationPage), kIdentificationLayout.regSetupDay.offset));
     }
     return result;
+}
+
+std::string DataVersionMessage(std::uint64_t fileSize) {
+    std::string message = kDataVersionMessage;
+    if (fileSize == kImageSize)
+        return message;
+    message += " Размер файла: ";
+    message += GroupedDigits(fileSize);
+    message += ByteWord(fileSize);
+    message += "; файл данных занимает ровно ";
+    message += GroupedDigits(kImageSize);
+    message += " байт.";
+    return message;
 }
 
 Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image) {

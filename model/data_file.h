@@ -1,6 +1,7 @@
 #pragma once
 // Data files (.bbu): the raw recorder image, exactly 393,888 bytes, no header.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,14 +22,23 @@ bool HasDataFileExtension(const std::filesystem::path& path);
 // The data-version check is the caller's.
 Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image);
 
+// The same, giving the size of the whole file (a short file is the usual cause of a rejected
+// data version).
+Outcome<std::uint64_t> LoadDataFileSized(const std::filesystem::path& path, RecorderImage& image);
+
 struct LoadedFile {
     bool versionAccepted = false;
     DateTime startOfPeriod = 0; // the installation date when the version was accepted
+    std::uint64_t fileSize = 0;
 };
 
 // Load plus the data-version check ("/try" skips it).
 Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
                                  bool skipVersionCheck);
+
+// The data-version message, followed by the file's size when it is not that of an image:
+// "... Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
+std::string DataVersionMessage(std::uint64_t fileSize);
 
 // The whole image, replacing the file atomically.
 Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image);

@@ -1,12 +1,15 @@
 #include "model/ini_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "model/atomic_file.h"
 #include "model/cp1251.h"
 #include "model/file_reader.h"
+#include "model/settings_text.h"
 
 namespace kovl {
 namespace {
@@ -66,56 +69,85 @@ std::uint8_t FoldByte(std::uint8_t b) {
 }
 
 // Names are folded in the code page they are stored in, so two names that share a file line
-// also share an entry in memory.
+// also share an entry in memory. ASCII, by far the usual case, folds without conversion.
 std::string Fold(std::string_view utf8Name) {
-    std::string folded = Utf8ToCp1251(Trim(utf8Name));
+    const std::string_view name = Trim(utf8Name);
+    bool ascii = true;
+    for (const char c : name)
+        ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
+    std::string folded = ascii ? std::string(name) : Utf8ToCp1251(name);
     for (char& c : folded)
         c = static_cast<char>(FoldByte(static_cast<std::uint8_t>(c)));
     return folded;
 }
 
-std::string WithoutLineBreaks(std::string_view text) {
+std::string WithoutControls(std::string_view text) {
     std::string clean(text);
-    for (char& c : clean) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
+    BlankControlCharacters(clean, false);
     return clean;
 }
 
 } // namespace
 
+std::string DamagedSettingsMessage(const std::filesystem::path& path) {
+    std::string message = "Файл настроек «";
+    message += path.string();
+    message += "» повреждён, поэтому используются значения по умолчанию.";
+    return message;
+}
+
 Outcome<IniFile> IniFile::Load(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error)
         return IniFile{};
-    auto bytes = ReadFileBytes(path, kMaxIniSize);
-    if (!bytes)
-        return bytes.failure();
-    const auto& raw = bytes.value();
-    return Parse(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+    auto start = ReadFileStart(path, kMaxIniSize + 1);
+    if (!start)
+        return start.failure();
+    const auto& raw = start.value().bytes;
+    if (start.value().fileSize > kMaxIniSize || raw.size() > kMaxIniSize) {
+        IniFile damaged;
+        damaged.damaged_ = true;
+        return damaged;
+    }
+    return FromFileBytes(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+}
+
+IniFile IniFile::FromFileBytes(std::string_view bytes) {
+    SettingsText text = DecodeSettingsText(bytes);
+    if (text.binary) {
+        IniFile damaged;
+        damaged.damaged_ = true;
+        return damaged;
+    }
+    return ParseUtf8(std::move(text.utf8));
 }
 
 IniFile IniFile::Parse(std::string_view cp1251Text) {
-    IniFile ini;
-    Section* current = nullptr;
-    while (!cp1251Text.empty()) {
-        const auto end = cp1251Text.find('\n');
-        const std::string_view rawLine = cp1251Text.substr(0, end);
-        cp1251Text.remove_prefix(end == std::string_view::npos ? cp1251Text.size() : end + 1);
+    return ParseUtf8(Cp1251ToUtf8(cp1251Text));
+}
 
-        const std::string utf8 = Cp1251ToUtf8(rawLine);
-        const std::string_view line = Trim(utf8);
+IniFile IniFile::ParseUtf8(std::string utf8) {
+    BlankControlCharacters(utf8, true); // a stray CR or NUL reads as a space
+    IniFile ini;
+    ini.entryIndex_.reserve(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n')) +
+                            1);
+    std::optional<std::size_t> current;
+    std::string_view rest = utf8;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string_view line = Trim(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
             if (close != std::string_view::npos)
-                current = &ini.SectionFor(line.substr(1, close - 1));
+                current = ini.SectionFor(line.substr(1, close - 1));
             continue;
         }
         const auto equals = line.find('=');
-        if (current == nullptr || equals == std::string_view::npos)
+        if (!current || equals == std::string_view::npos)
             continue;
         const std::string_view key = Trim(line.substr(0, equals));
         if (key.empty())
@@ -126,41 +158,32 @@ IniFile IniFile::Parse(std::string_view cp1251Text) {
     return ini;
 }
 
+std::size_t IniFile::EntryKeyHash::operator()(const EntryKey& key) const {
+    return std::hash<std::string>{}(key.folded) ^ (key.section * 0x9E3779B97F4A7C15u);
+}
+
 const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
-    const std::string sectionFolded = Fold(section);
-    const std::string keyFolded = Fold(key);
-    for (const auto& s : sections_) {
-        if (s.folded != sectionFolded)
-            continue;
-        for (const auto& e : s.entries) {
-            if (e.folded == keyFolded)
-                return &e.value;
-        }
+    const auto s = sectionIndex_.find(Fold(section));
+    if (s == sectionIndex_.end())
         return nullptr;
-    }
-    return nullptr;
+    const auto e = entryIndex_.find({s->second, Fold(key)});
+    return e == entryIndex_.end() ? nullptr : &sections_[s->second].entries[e->second].value;
 }
 
-IniFile::Section& IniFile::SectionFor(std::string_view name) {
-    const std::string folded = Fold(name);
-    for (auto& s : sections_) {
-        if (s.folded == folded)
-            return s;
-    }
-    sections_.push_back({std::string(Trim(name)), folded, {}});
-    return sections_.back();
+std::size_t IniFile::SectionFor(std::string_view name) {
+    const auto [at, added] = sectionIndex_.try_emplace(Fold(name), sections_.size());
+    if (added)
+        sections_.push_back({std::string(Trim(name)), {}});
+    return at->second;
 }
 
-void IniFile::Set(Section& section, std::string_view key, std::string value, bool keepExisting) {
-    const std::string folded = Fold(key);
-    for (auto& e : section.entries) {
-        if (e.folded == folded) {
-            if (!keepExisting)
-                e.value = std::move(value);
-            return;
-        }
-    }
-    section.entries.push_back({std::string(Trim(key)), folded, std::move(value)});
+void IniFile::Set(std::size_t section, std::string_view key, std::string value, bool keepExisting) {
+    std::vector<Entry>& entries = sections_[section].entries;
+    const auto [at, added] = entryIndex_.try_emplace({section, Fold(key)}, entries.size());
+    if (added)
+        entries.push_back({std::string(Trim(key)), std::move(value)});
+    else if (!keepExisting)
+        entries[at->second].value = std::move(value);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -195,8 +218,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Set(SectionFor(WithoutLineBreaks(section)), WithoutLineBreaks(key), WithoutLineBreaks(value),
-        false);
+    Set(SectionFor(WithoutControls(section)), WithoutControls(key), WithoutControls(value), false);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -112,10 +112,13 @@ Outcome<DateTime> CombineWithPreviousFile(RecorderImage& current,
                                           bool skipVersionCheck) {
     // Too large for the stack; starts all zero, so a short file leaves zeros behind it.
     const auto previous = std::make_unique<RecorderImage>();
-    const Status loaded = LoadDataFile(previousPath, *previous);
+    const auto loaded = LoadDataFileSized(previousPath, *previous);
     if (!loaded)
         return loaded.failure();
-    return CombineWithPrevious(current, *previous, skipVersionCheck);
+    auto combined = CombineWithPrevious(current, *previous, skipVersionCheck);
+    if (!combined && combined.kind() == FailureKind::DataVersion)
+        return Failure{FailureKind::DataVersion, DataVersionMessage(loaded.value())};
+    return combined;
 }
 
 } // namespace kovl

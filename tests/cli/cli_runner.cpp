@@ -28,7 +28,10 @@ CliRun RunShell(const std::string& environment, const std::string& arguments) {
     const auto folder = MakeScratchFolder("run" + std::to_string(counter++));
     const auto out = folder / "out.txt";
     const auto err = folder / "err.txt";
-    std::string command = environment;
+    // A command that hangs (a FIFO opened for reading waits for a writer) fails the test
+    // instead of stalling the whole run.
+    std::string command = "timeout -s KILL 60 ";
+    command += environment;
     command += ShellWord(KOVL_CLI_PATH);
     command += ' ';
     command += arguments;
@@ -51,6 +54,10 @@ CliRun RunShell(const std::string& environment, const std::string& arguments) {
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::filesystem::path MakeScratchFolder(const std::string& name) {

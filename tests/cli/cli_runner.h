@@ -25,5 +25,6 @@ CliRun RunCli(const std::vector<std::string>& arguments,
 std::filesystem::path MakeScratchFolder(const std::string& name);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace kovl::test

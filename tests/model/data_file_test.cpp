@@ -131,6 +131,32 @@ TEST_F(DataFileTest, OpenChecksTheVersionAndTakesTheInstallationDate) {
     EXPECT_FALSE(OpenDataFile(folder_ / "absent.bbu", *image, true).ok());
 }
 
+TEST_F(DataFileTest, OpenTellsTheFileSizeAndTheVersionMessageNamesAWrongOne) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kImageSize + 7}) {
+        const fs::path path = folder_ / ("sized" + std::to_string(size) + ".bbu");
+        WriteRaw(path, std::vector<std::uint8_t>(size, 0));
+        auto image = Filled(0);
+        const auto opened = OpenDataFile(path, *image, false);
+        ASSERT_TRUE(opened.ok()) << opened.message();
+        EXPECT_EQ(opened.value().fileSize, size);
+        EXPECT_FALSE(opened.value().versionAccepted);
+    }
+
+    const std::string prefix = std::string(kDataVersionMessage) + " Размер файла: ";
+    const std::string suffix = "; файл данных занимает ровно 393 888 байт.";
+    const struct {
+        std::uint64_t size;
+        const char* said;
+    } cases[] = {
+        {0, "0 байт"},    {1, "1 байт"},     {2, "2 байта"},           {4, "4 байта"},
+        {5, "5 байт"},    {11, "11 байт"},   {12, "12 байт"},          {21, "21 байт"},
+        {22, "22 байта"}, {112, "112 байт"}, {393887, "393 887 байт"}, {1000000, "1 000 000 байт"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataVersionMessage(c.size), prefix + c.said + suffix) << c.size;
+    EXPECT_EQ(DataVersionMessage(kImageSize), kDataVersionMessage); // size is not the cause
+}
+
 TEST(ProposedDataFileName, TakesDateAndNumberAndStaysASingleSafeName) {
     EXPECT_EQ(ProposedDataFileName("05.03.2017  14:07", "1234"),
               "РП от 05_03_2017  1407  РП №1234");

@@ -1,0 +1,86 @@
+#include "cli/output_target.h"
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "model/data_file.h"
+#include "model/error_reason.h"
+#include "model/file_type.h"
+
+namespace kovl::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HasExtension(const fs::path& path, std::string_view extension) {
+    const std::string name = path.filename().string();
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
+            return false;
+    }
+    return true;
+}
+
+int Refuse(const fs::path& target, std::string_view reason) {
+    std::string message = "Нельзя записать результат в «";
+    message += target.string();
+    message += "»: ";
+    message += reason;
+    message += '.';
+    return PrintError(message, kExitUsage);
+}
+
+int CannotLookAt(const fs::path& target, const std::string& reason) {
+    std::string message = "Не удалось записать файл «";
+    message += target.string();
+    message += "»: ";
+    message += reason;
+    return PrintError(message, kExitFileError);
+}
+
+int WrongExtension(std::string_view extension) {
+    std::string message = extension == kDataFileExtension
+                              ? kWrongExtensionMessage
+                              : "Файл документа должен быть с расширением *.html";
+    message += " (другое расширение — только с --force).";
+    return PrintError(message, kExitUsage);
+}
+
+} // namespace
+
+void AddForceOption(CLI::App& command, bool& force) {
+    command.add_flag("--force", force, "Write the output even with another extension");
+}
+
+int CheckOutputTarget(const fs::path& target, const std::vector<fs::path>& inputs,
+                      std::string_view extension, bool force) {
+    const auto resolved = FollowLinks(target);
+    if (!resolved)
+        return CannotLookAt(target, resolved.message());
+    const auto state = InspectPath(resolved.value());
+    if (!state)
+        return CannotLookAt(target, state.message());
+    if (state.value().kind == PathKind::Directory)
+        return Refuse(target, ErrorReason(EISDIR));
+    if (state.value().kind == PathKind::Other)
+        return Refuse(target, kNotRegularFileReason);
+    if (state.value().kind == PathKind::Regular) {
+        for (const fs::path& input : inputs) {
+            const auto inputState = InspectPath(input);
+            if (inputState && inputState.value().kind != PathKind::Missing &&
+                inputState.value().identity == state.value().identity)
+                return Refuse(target, "это входной файл команды");
+        }
+    }
+    // The name typed and, behind a link, the name of the file that is really replaced.
+    if (!force && (!HasExtension(target, extension) || !HasExtension(resolved.value(), extension)))
+        return WrongExtension(extension);
+    return kExitOk;
+}
+
+} // namespace kovl::cli

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "analysis/format.h"
 #include "cli/analysis_session.h"
@@ -7,6 +9,7 @@
 #include "cli/output_target.h"
 #include "cli/period_arguments.h"
 #include "model/atomic_file.h"
+#include "model/file_reader.h"
 #include "model/ini_file.h"
 #include "model/period_combination.h"
 #include "reports/protocol5.h"
@@ -30,6 +33,12 @@ Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
     SpecialistInfo info;
     if (iniPath.empty())
         return info;
+    // A settings file that is named must be there: a mistyped name would quietly print a
+    // document without the adjuster.
+    std::error_code error;
+    if (!std::filesystem::exists(iniPath, error))
+        return Failure{FailureKind::File,
+                       std::string("Не удалось открыть файл ") + FileErrorText(iniPath, ENOENT)};
     auto ini = IniFile::Load(iniPath);
     if (!ini)
         return ini.failure();

@@ -2,7 +2,6 @@
 
 #include "cli/cli_support.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 
 namespace kovl::cli {
 
@@ -25,9 +24,7 @@ bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, 
         return false;
     }
     const auto& image = session.image;
-    const auto header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-    const auto index =
-        OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+    const auto index = OperationLogIndex::ForImage(image);
     view = ShowPeriodData(image, index, *start, *end, period.minSeconds, session.locale);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "analysis/decode_pipeline.h"
 #include "analysis/operational_lists.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/operational_page.h"
 
@@ -32,9 +31,7 @@ void RebuildOperationalLists(benchmark::State& state) {
     QApplication::processEvents();
     const LocaleFormat locale;
     for (auto _ : state) {
-        const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-        const OperationLogIndex index =
-            OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+        const OperationLogIndex index = OperationLogIndex::ForImage(image);
         results.lvLast = BuildCycleList(image, index, locale);
         results.lvStop = BuildStopList(image, index, locale);
         page.Refresh();

@@ -17,14 +17,14 @@
 
 #include "model/data_file.h"
 #include "protocol/qt/test_monitor_client.h"
-#include "workstation/TfIdent.h"
-#include "workstation/TfYstanovcshik.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
 #include "workstation/hidden_sequence.h"
-#include "workstation/main_page.h"
-#include "workstation/prompt.h"
+#include "workstation/pages/main_page.h"
 #include "workstation/report_controller.h"
 #include "workstation/shortcut_filter.h"
-#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -61,7 +61,7 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
             SetStatusPath(path);
             EnableAfterLoad();
         } else {
-            CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+            CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         }
     }
 }
@@ -87,7 +87,7 @@ void TfMain::CreateDialogs() {
     sources.image = [this]() -> const RecorderImage& { return *image_; };
     sources.specialist = [this] { return Specialist(); };
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
-    sources.programFolder = QString::fromStdU16String(ProgramFolder(executable_).u16string());
+    sources.programFolder = FromPath(ProgramFolder(executable_));
     reports_ = new ReportController(this, std::move(sources));
     reports_->Attach(preview_, print_, saveHtml_);
 }
@@ -124,8 +124,8 @@ void TfMain::LoadAdjusterFields() {
 }
 
 SpecialistInfo TfMain::Specialist() const {
-    return {adjusterFio_->text().toStdString(), adjusterPlace_->text().toStdString(),
-            adjusterNumber_->text().toStdString(), adjusterValidity_->text().toStdString()};
+    return {Utf8(adjusterFio_->text()), Utf8(adjusterPlace_->text()), Utf8(adjusterNumber_->text()),
+            Utf8(adjusterValidity_->text())};
 }
 
 void TfMain::SendLabel(const QString& label) {
@@ -170,10 +170,10 @@ void TfMain::showEvent(QShowEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-    settings_.fio = adjusterFio_->text().toStdString();
-    settings_.mestoR = adjusterPlace_->text().toStdString();
-    settings_.nomer = adjusterNumber_->text().toStdString();
-    settings_.srok = adjusterValidity_->text().toStdString();
+    settings_.fio = Utf8(adjusterFio_->text());
+    settings_.mestoR = Utf8(adjusterPlace_->text());
+    settings_.nomer = Utf8(adjusterNumber_->text());
+    settings_.srok = Utf8(adjusterValidity_->text());
     if (!SaveAdjusterKeys(settingsPath_, settings_)) {
         // Nothing more is asked of a program that cannot keep its settings.
         QCoreApplication::exit(1);

@@ -12,13 +12,13 @@
 #include "model/period_combination.h"
 #include "workstation/TfMain.h"
 
-#include "workstation/TfYstanovcshik.h"
-#include "workstation/image_grid_page.h"
-#include "workstation/main_page.h"
-#include "workstation/operational_page.h"
-#include "workstation/prompt.h"
-#include "workstation/statistics_page.h"
-#include "workstation/text_conversion.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/pages/image_grid_page.h"
+#include "workstation/pages/main_page.h"
+#include "workstation/pages/operational_page.h"
+#include "workstation/pages/statistics_page.h"
 
 namespace kovl {
 namespace {
@@ -47,7 +47,7 @@ bool TfMain::LoadFile(const QString& path) {
         // if it belonged to this file.
         dataValid_ = false;
         results_->valid = false;
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kDataVersionMessage));
+        CurrentPrompt().ShowMessage(this, Q(kDataVersionMessage));
         return true;
     }
     dataValid_ = true;
@@ -99,7 +99,7 @@ void TfMain::AfterLoad(const QString& path) {
 
 void TfMain::OpenChosenFile(const QString& path) {
     if (!HasDataFileExtension(ToPath(path))) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         return;
     }
     if (LoadFile(path))
@@ -109,7 +109,7 @@ void TfMain::OpenChosenFile(const QString& path) {
 void TfMain::GetFromFileExecute() {
     const std::optional<QString> chosen = CurrentPrompt().AskOpenFile(
         this, QStringLiteral("Выбор файла данных регистратора параметров"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), kDataFilter);
+        FromPath(DefaultDataFolder(executable_)), kDataFilter);
     if (chosen)
         OpenChosenFile(*chosen);
     BringMainToFront();
@@ -120,8 +120,7 @@ void TfMain::SaveDataExecute() {
     const QString proposed = Q(ProposedDataFileName(results_->eDateCheck, results_->eRegNum));
     const std::optional<QString> chosen = CurrentPrompt().AskSaveFile(
         this, QStringLiteral("Сохранение данных регистратора параметров"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), proposed,
-        kDataFilter, QStringLiteral("bbu"));
+        FromPath(DefaultDataFolder(executable_)), proposed, kDataFilter, QStringLiteral("bbu"));
     if (!chosen) {
         SetStatusText(QStringLiteral("Файл данных регистратора не сохранен!"));
         return;
@@ -135,13 +134,13 @@ void TfMain::SaveDataExecute() {
 }
 
 void TfMain::OpenPrevExecute() {
-    const std::optional<QString> chosen = CurrentPrompt().AskOpenFile(
-        this, QStringLiteral("Выбор файла данных"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), kDataFilter);
+    const std::optional<QString> chosen =
+        CurrentPrompt().AskOpenFile(this, QStringLiteral("Выбор файла данных"),
+                                    FromPath(DefaultDataFolder(executable_)), kDataFilter);
     if (!chosen)
         return;
     if (!HasDataFileExtension(ToPath(*chosen))) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         return;
     }
     const Outcome<DateTime> combined =
@@ -171,8 +170,7 @@ void TfMain::InstallationDateEntered(const QString& text) {
     bool accepted = false;
     std::int32_t newDay = 0;
     if (trimmed != Q(results_->eRegSetup)) {
-        const std::optional<CivilDate> date =
-            ParseShortDate(trimmed.toStdString(), pipeline_.locale);
+        const std::optional<CivilDate> date = ParseShortDate(Utf8(trimmed), pipeline_.locale);
         if (date) {
             newDay = DayNumberFromDate(*date);
             const std::int32_t otkDay =
@@ -187,12 +185,12 @@ void TfMain::InstallationDateEntered(const QString& text) {
     if (accepted) {
         const Outcome<std::string> shown = DayNumberText(newDay, pipeline_.locale);
         results_->regSetupDay = newDay;
-        results_->eRegSetup = shown ? shown.value() : trimmed.toStdString();
+        results_->eRegSetup = shown ? shown.value() : Utf8(trimmed);
         const std::array<QString, 4> texts = installer_->Texts();
-        results_->installerName = texts[0].toStdString();
-        results_->installerWorkplace = texts[1].toStdString();
-        results_->installerCertificate = texts[2].toStdString();
-        results_->installerCertificateValidity = texts[3].toStdString();
+        results_->installerName = Utf8(texts[0]);
+        results_->installerWorkplace = Utf8(texts[1]);
+        results_->installerCertificate = Utf8(texts[2]);
+        results_->installerCertificateValidity = Utf8(texts[3]);
     }
     field->setText(Q(results_->eRegSetup));
     handlingDate_ = false;

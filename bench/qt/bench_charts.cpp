@@ -7,7 +7,7 @@
 
 #include "analysis/decode_pipeline.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/statistics_page.h"
+#include "workstation/pages/statistics_page.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "tools/sample/sample_generator.h"
-#include "workstation/image_grid_page.h"
+#include "workstation/pages/image_grid_page.h"
 
 namespace {
 

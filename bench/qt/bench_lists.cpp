@@ -10,7 +10,7 @@
 #include "analysis/operational_lists.h"
 #include "model/operation_log.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/operational_page.h"
+#include "workstation/pages/operational_page.h"
 
 namespace {
 

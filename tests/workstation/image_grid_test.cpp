@@ -1,10 +1,10 @@
 // The "Образ данных" grid: the dump, its colours, the jumps and the byte editing.
 
-#include "support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/image_grid_model.h"
-#include "workstation/image_grid_page.h"
-#include "workstation/image_regions.h"
+#include "workstation/pages/image_grid_model.h"
+#include "workstation/pages/image_grid_page.h"
+#include "workstation/pages/image_regions.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>

@@ -20,13 +20,13 @@
 #include "model/identification_page.h"
 #include "model/operation_log.h"
 #include "model/statistics_header.h"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "qtui/chart_widget.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfOper.h"
-#include "workstation/chart_widget.h"
-#include "workstation/operational_list_model.h"
-#include "workstation/operational_page.h"
+#include "workstation/dialogs/TfOper.h"
+#include "workstation/pages/list_columns.h"
+#include "workstation/pages/operational_page.h"
 
 using namespace kovl;
 
@@ -95,13 +95,12 @@ class OperationalPageTest : public QObject {
         QCOMPARE(model->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Состояние"));
 
         QCOMPARE(model->index(0, 0).data().toString(), kNewestCycle);
-        QVERIFY(model->index(0, 0).data(OperationalListModel::HasOperationRole).toBool());
+        QVERIFY(model->index(0, 0).data(HasOperationRole).toBool());
         QVERIFY(model->index(0, 0).data(Qt::DecorationRole).canConvert<QIcon>());
         const OperationalRow& row = results_.lvLast[3];
         QCOMPARE(model->index(3, 5).data().toString(), QString::fromStdString(row.cells[4]));
         QCOMPARE(model->index(3, 10).data().toString(), QString::fromStdString(row.cells[9]));
-        QCOMPARE(model->index(3, 0).data(OperationalListModel::HasOperationRole).toBool(),
-                 row.hasOperation);
+        QCOMPARE(model->index(3, 0).data(HasOperationRole).toBool(), row.hasOperation);
 
         QCOMPARE(last_->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         QCOMPARE(last_->rowHeight(0), last_->rowHeight(model->rowCount() - 1));

@@ -23,16 +23,16 @@
 #include "analysis/period_view.h"
 #include "model/Structu.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 #include "reports/report_kind.h"
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "tests/workstation/support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #pragma GCC diagnostic pop
+#include "qtui/rows_table_model.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/period_list_model.h"
-#include "workstation/period_page.h"
+#include "workstation/pages/list_columns.h"
+#include "workstation/pages/period_page.h"
 
 namespace {
 
@@ -131,10 +131,7 @@ void PeriodPageTest::ShowPeriod(const QString& start, const QString& end) {
 
 kovl::PeriodView PeriodPageTest::Expected(kovl::DateTime start, kovl::DateTime end,
                                           int minSeconds) const {
-    const auto index = kovl::OperationLogIndex::Build(
-        kovl::OperationLog(image_),
-        kovl::OperationLogPosition(
-            kovl::DecodeStatisticsHeader(image_.page(kovl::kStatisticsPage)).logPointer));
+    const auto index = kovl::OperationLogIndex::ForImage(image_);
     return kovl::ShowPeriodData(image_, index, start, end, minSeconds, kovl::SystemLocaleFormat());
 }
 
@@ -211,8 +208,7 @@ void PeriodPageTest::periodListsItsCyclesNewestFirst() {
         QCOMPARE(model->index(row, 0).data().toString(), Text(want.caption));
         QCOMPARE(model->index(row, 5).data().toString(), Text(want.cells[4]));
         QCOMPARE(model->index(row, 6).data().toString(), Text(want.state));
-        QCOMPARE(model->index(row, 0).data(kovl::PeriodListModel::HasOperationRole).toBool(),
-                 want.hasOperation);
+        QCOMPARE(model->index(row, 0).data(kovl::HasOperationRole).toBool(), want.hasOperation);
     }
     QCOMPARE(Find<QLineEdit>("deAllTime")->text(), Text(expected.deAllTime));
     QCOMPARE(Find<QLineEdit>("deAllCnt")->text(), Text(expected.deAllCnt));
@@ -321,11 +317,15 @@ void PeriodPageTest::failedOpenerIsReported() {
 }
 
 void PeriodPageTest::modelPassesTheTester() {
-    kovl::PeriodListModel model;
+    kovl::RowsTableModel model(kovl::PeriodColumns::Captions());
+    const kovl::PeriodColumns columns;
+    const auto cell = [&columns](const kovl::PeriodRow& row, int column, int role) {
+        return columns.Cell(row, column, role);
+    };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const kovl::PeriodView full = Expected(Moment(2022, 12, 1), Moment(2023, 1, 13), 5);
     const kovl::PeriodView none = Expected(Moment(2023, 1, 13), Moment(2022, 12, 1), 5);
-    model.Reset(&full.lvLasts);
+    model.ShowRows(full.lvLasts, cell);
     QCOMPARE(model.rowCount(), static_cast<int>(full.lvLasts.size()));
     QCOMPARE(model.columnCount(), 7);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата и время"));
@@ -333,13 +333,13 @@ void PeriodPageTest::modelPassesTheTester() {
     QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Состояние"));
     for (int row = 0; row < model.rowCount(); ++row) {
         const int image = full.lvLasts[static_cast<std::size_t>(row)].image;
-        QCOMPARE(model.index(row, 0).data(kovl::PeriodListModel::RowImageRole).toInt(), image);
+        QCOMPARE(model.index(row, 0).data(kovl::RowImageRole).toInt(), image);
         QCOMPARE(model.index(row, 0).data(Qt::DecorationRole).isValid(), image != 0);
         QVERIFY(!model.index(row, 1).data(Qt::DecorationRole).isValid());
     }
-    model.Reset(&none.lvLasts);
+    model.ShowRows(none.lvLasts, cell);
     QCOMPARE(model.rowCount(), 0);
-    model.Reset(nullptr);
+    model.Clear();
     QCOMPARE(model.rowCount(), 0);
 }
 

@@ -22,7 +22,7 @@
 #include "model/identification_page.h"
 #include "reports/report_kind.h"
 #include "reports/report_lines.h"
-#include "tests/workstation/support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/report_controller.h"
 

@@ -22,12 +22,12 @@
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #pragma GCC diagnostic pop
+#include "qtui/chart_widget.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/chart_widget.h"
-#include "workstation/statistics_page.h"
+#include "workstation/pages/statistics_page.h"
 
 using namespace kovl;
 

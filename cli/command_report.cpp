@@ -56,8 +56,8 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
     if (!specialist)
         return PrintError(specialist.message(), kExitFileError);
 
-    ReportContext ctx{session->results, session->image,  specialist.value(),
-                      "KOVL",           session->locale, nullptr};
+    ReportContext ctx{session->results(), session->image(), specialist.value(), "KOVL",
+                      session->locale(),  nullptr};
     ReportLines lines;
     if (report.protocol5) {
         PeriodView view;
@@ -68,7 +68,7 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
         const auto start = *ParseDateTimeArgument(report.period.from);
         const auto end = *ParseDateTimeArgument(report.period.to);
         lines =
-            BuildProtocol5(ctx, IntervalTexts(start, end, session->locale), ParseRowLimit(rows));
+            BuildProtocol5(ctx, IntervalTexts(start, end, session->locale()), ParseRowLimit(rows));
     } else {
         const auto kind = static_cast<ReportKind>(report.kind);
         const std::string rows = report.rows.empty() ? ProposedRowLimit(ctx.results) : report.rows;

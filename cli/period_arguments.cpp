@@ -15,7 +15,7 @@ void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required)
     command.add_option("--min-seconds", period.minSeconds, "Minimum cycle length, s");
 }
 
-bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
+bool BuildPeriod(const Session& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode) {
     const auto start = ParseDateTimeArgument(period.from);
     const auto end = ParseDateTimeArgument(period.to);
@@ -23,9 +23,9 @@ bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, 
         exitCode = PrintError("Дата и время задаются в виде \"ДД.ММ.ГГГГ ЧЧ:ММ\"", kExitUsage);
         return false;
     }
-    const auto& image = session.image;
+    const auto& image = session.image();
     const auto index = OperationLogIndex::ForImage(image);
-    view = ShowPeriodData(image, index, *start, *end, period.minSeconds, session.locale);
+    view = ShowPeriodData(image, index, *start, *end, period.minSeconds, session.locale());
     return true;
 }
 

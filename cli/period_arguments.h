@@ -18,7 +18,7 @@ struct PeriodArguments {
 void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required);
 
 // Builds the view; prints a usage error and sets exitCode on a bad date.
-bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
+bool BuildPeriod(const Session& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode);
 
 } // namespace kovl::cli

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "analysis/format.h"
 #include "model/data_file.h"
 #include "protocol/qt/test_monitor_client.h"
 #include "qtui/prompt.h"
@@ -24,6 +25,7 @@
 #include "workstation/hidden_sequence.h"
 #include "workstation/pages/main_page.h"
 #include "workstation/report_controller.h"
+#include "workstation/session_model.h"
 #include "workstation/shortcut_filter.h"
 
 namespace kovl {
@@ -36,13 +38,13 @@ constexpr int kPanelWidths[] = {400, 100, 100, 200};
 TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& executable,
                QWidget* parent)
     : QMainWindow(parent), commandLine_(commandLine), executable_(executable),
-      settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)),
-      image_(std::make_unique<RecorderImage>()), results_(std::make_unique<Results>()) {
+      settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)) {
     setObjectName(QStringLiteral("TfMain"));
     setWindowTitle(QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
     resize(1280, 880); // the passport and result groups side by side without scrolling
-    pipeline_.locale = SystemLocaleFormat();
-    results_->lvCalibr = InitialCalibrationRows();
+    // The system's conventions are read once: they stay the same for the whole session.
+    session_ = new SessionModel(SystemLocaleFormat(), this);
+    connect(session_, &SessionModel::resultsChanged, this, &TfMain::ShowResults);
 
     monitor_ = new TestMonitorClient(QStringLiteral("ПОСтарт"), this);
     CreateActions();
@@ -68,6 +70,18 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
 
 TfMain::~TfMain() = default;
 
+const Results& TfMain::results() const {
+    return session_->results();
+}
+
+const RecorderImage& TfMain::image() const {
+    return session_->image();
+}
+
+bool TfMain::dataValid() const {
+    return session_->valid();
+}
+
 void TfMain::CreateDialogs() {
     ident_ = new TfIdent(this);
     installer_ = new TfYstanovcshik(this);
@@ -83,8 +97,9 @@ void TfMain::CreateDialogs() {
     qApp->installEventFilter(filter);
 
     ReportController::Sources sources;
-    sources.results = [this]() -> const Results& { return *results_; };
-    sources.image = [this]() -> const RecorderImage& { return *image_; };
+    sources.results = [this]() -> const Results& { return session_->results(); };
+    sources.image = [this]() -> const RecorderImage& { return session_->image(); };
+    sources.locale = session_->locale();
     sources.specialist = [this] { return Specialist(); };
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
     sources.programFolder = FromPath(ProgramFolder(executable_));

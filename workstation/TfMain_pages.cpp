@@ -49,7 +49,7 @@ void TfMain::CreatePages() {
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
 
-    mainPage_ = new MainPage(results_.get());
+    mainPage_ = new MainPage(*session_);
     mainPage_->setObjectName(QStringLiteral("tsMain"));
     connect(mainPage_, &MainPage::installationDateEntered, this, &TfMain::InstallationDateEntered);
     auto* scroll = new QScrollArea;
@@ -128,26 +128,22 @@ QWidget* TfMain::CreateExtraPage() {
     extraPages_->setObjectName(QStringLiteral("PageControl3"));
     extraPages_->addTab(EmptyPage("tsGlobalSettings"), QStringLiteral("Глобальные настройки"));
     extraPages_->addTab(EmptyPage("tsPorts"), QStringLiteral("Конфигурация портов Ввода-Вывода"));
-    imageGrid_ = new ImageGridPage([this]() -> RecorderImage& { return *image_; });
+    imageGrid_ = new ImageGridPage(*session_);
     extraPages_->addTab(imageGrid_, QStringLiteral("Образ данных"));
     extraPages_->addTab(CreateInfoPage(), QStringLiteral("Информация об ограничителе"));
     return extraPages_;
 }
 
 QWidget* TfMain::CreateStatisticsPage() {
-    statistics_ = new StatisticsPage([this]() -> Results& { return *results_; },
-                                     [this]() -> const RecorderImage& { return *image_; },
-                                     [this] { return dataValid_; });
+    statistics_ = new StatisticsPage(*session_);
     statistics_->SetPictureFolder(FromPath(ProgramFolder(executable_)));
     return statistics_;
 }
 
 QWidget* TfMain::CreateOperationalPage() {
-    const auto results = [this]() -> const Results& { return *results_; };
-    const auto image = [this]() -> const RecorderImage& { return *image_; };
-    operational_ = new OperationalPage(results, image);
+    operational_ = new OperationalPage(*session_);
     period_ = new PeriodPage(
-        results, image, [this] { return Specialist(); }, FromPath(ProgramFolder(executable_)));
+        *session_, [this] { return Specialist(); }, FromPath(ProgramFolder(executable_)));
     operational_->SubPages()->addTab(period_, QStringLiteral("Данные за период"));
     connect(period_, &PeriodPage::openViewerRequested, operational_,
             [this](const QString& caption, bool hasOperation) {

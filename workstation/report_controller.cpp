@@ -13,7 +13,6 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/format.h"
 #include "model/atomic_file.h"
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
@@ -93,7 +92,7 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
                                 sources_.image(),
                                 sources_.specialist ? sources_.specialist() : SpecialistInfo{},
                                 Utf8(sources_.applicationTitle),
-                                SystemLocaleFormat(),
+                                sources_.locale,
                                 nullptr};
     const std::string bytes = ReportBytes(BuildReport(kind, context, title, rowLimit));
 

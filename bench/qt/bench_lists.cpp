@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "analysis/decode_pipeline.h"
 #include "analysis/operational_lists.h"
 #include "model/operation_log.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/pages/operational_page.h"
+#include "workstation/session_model.h"
 
 namespace {
 
@@ -23,9 +23,13 @@ const RecorderImage& FullImage() {
 
 void RebuildOperationalLists(benchmark::State& state) {
     const RecorderImage& image = FullImage();
-    Results results = AnalyseImage(image, 43900, true, {});
-    OperationalPage page([&]() -> const Results& { return results; },
-                         [&]() -> const RecorderImage& { return image; });
+    SessionModel session{LocaleFormat{}};
+    if (!session.LoadBytes(image.all(), false)) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    Results& results = session.results();
+    OperationalPage page(session);
     page.resize(1000, 700);
     page.show();
     QApplication::processEvents();

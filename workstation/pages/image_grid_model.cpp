@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <climits>
 
 namespace kovl {
@@ -28,7 +29,7 @@ QString ColumnCaption(int column) {
 
 } // namespace
 
-ImageGridModel::ImageGridModel(std::function<RecorderImage&()> image, QObject* parent)
+ImageGridModel::ImageGridModel(std::function<const RecorderImage&()> image, QObject* parent)
     : QAbstractTableModel(parent), image_(std::move(image)) {}
 
 int ImageGridModel::rowCount(const QModelIndex& parent) const {
@@ -136,19 +137,40 @@ void ImageGridModel::SetEditing(bool on) {
     editing_ = on;
 }
 
-void ImageGridModel::FinishEditing() {
-    editing_ = false;
-    // Without an image on show there is nothing to read back: the blank row is not image data.
-    if (!hasData_) {
-        edits_.clear();
+void ImageGridModel::ShowPages(int firstPage, int pageCount) {
+    if (firstPage == 0 && pageCount == static_cast<int>(kPageCount)) {
+        Refill();
         return;
     }
-    // Cells read back in order; an untouched cell would store the byte it shows, so only the
-    // edited ones need writing.
-    RecorderImage& image = image_();
-    for (const auto& [offset, text] : edits_)
-        image.bytes[offset] = ParseHexCell(text);
-    Refill();
+    if (!hasData_ || firstPage < 0 || pageCount <= 0 || firstPage >= static_cast<int>(kPageCount))
+        return;
+    constexpr int kRowsPerPage = static_cast<int>(kPageSize / kBytesPerRow);
+    const int lastPage = std::min(firstPage + pageCount, static_cast<int>(kPageCount)) - 1;
+    emit dataChanged(index(firstPage * kRowsPerPage + 1, 1),
+                     index((lastPage + 1) * kRowsPerPage, kColumnCount - 1),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole});
+}
+
+std::vector<ImageEdit> ImageGridModel::TakeEdits() {
+    editing_ = false;
+    std::vector<ImageEdit> runs;
+    // Without an image on show there is nothing to read back: the blank row is not image data.
+    if (hasData_) {
+        // Cells read back in order; an untouched cell would store the byte it shows, so only the
+        // edited ones need writing.
+        std::size_t next = 0;
+        for (const auto& [offset, text] : edits_) {
+            if (runs.empty() || offset != next)
+                runs.push_back({offset / kPageSize, offset % kPageSize, {}});
+            runs.back().bytes.push_back(ParseHexCell(text));
+            next = offset + 1;
+        }
+    }
+    if (hasData_)
+        Refill();
+    else
+        edits_.clear();
+    return runs;
 }
 
 int JumpRowForAddress(const QString& text) {

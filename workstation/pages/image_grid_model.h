@@ -1,7 +1,7 @@
 #pragma once
 // The recorder image as a hexadecimal dump, sixteen bytes a row. The model is a view over the
 // image itself: cell texts and colours are made when a cell is painted, and only the cells
-// the operator has edited are kept, until they are read back.
+// the operator has edited are kept, until they are taken to be written into the image.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "analysis/session.h"
 #include "model/recorder_image.h"
 
 namespace kovl {
@@ -21,7 +23,7 @@ class ImageGridModel : public QAbstractTableModel {
     // Row 0 and column 0 carry the column and address captions, as cells of the grid.
     static constexpr int kColumnCount = 17;
 
-    explicit ImageGridModel(std::function<RecorderImage&()> image, QObject* parent = nullptr);
+    explicit ImageGridModel(std::function<const RecorderImage&()> image, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -33,12 +35,18 @@ class ImageGridModel : public QAbstractTableModel {
 
     // Shows the image as it is now; pending edits are dropped.
     void Refill();
+    // Pages firstPage .. firstPage + pageCount - 1 of the image changed: a new reading (every
+    // page) fills the grid, a part of an image on show repaints its rows, edits pending
+    // elsewhere stay.
+    void ShowPages(int firstPage, int pageCount);
     bool hasData() const { return hasData_; }
 
     void SetEditing(bool on);
     bool editing() const { return editing_; }
-    // Stores every edited cell into its image byte, leaves editing and refills.
-    void FinishEditing();
+    // Leaves editing and hands over every edited cell, read back as a byte, in runs of
+    // neighbouring cells; nothing without an image on show. The grid is refilled: it shows the
+    // image again, and the runs once they are written there.
+    std::vector<ImageEdit> TakeEdits();
     std::size_t pendingEdits() const { return edits_.size(); }
 
     // Image offset shown by a data cell; false for the caption cells and the blank row.
@@ -47,7 +55,7 @@ class ImageGridModel : public QAbstractTableModel {
   private:
     QString CellText(std::size_t offset) const;
 
-    std::function<RecorderImage&()> image_;
+    std::function<const RecorderImage&()> image_;
     bool hasData_ = false;
     bool editing_ = false;
     std::map<std::size_t, std::string> edits_; // by image offset

@@ -1,6 +1,5 @@
 #include "workstation/pages/image_grid_page.h"
 
-#include "qtui/text_conversion.h"
 #include "workstation/pages/image_grid_model.h"
 #include "workstation/pages/image_regions.h"
 
@@ -21,6 +20,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 
@@ -45,10 +48,16 @@ QPushButton* MakeSwatch(const LegendEntry& entry, int number, QWidget* parent) {
 
 } // namespace
 
-ImageGridPage::ImageGridPage(std::function<RecorderImage&()> image, QWidget* parent)
-    : QWidget(parent) {
+ImageGridPage::ImageGridPage(SessionModel& session, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ImageGridPage"));
-    model_ = new ImageGridModel(std::move(image), this);
+    model_ =
+        new ImageGridModel([&session]() -> const RecorderImage& { return session.image(); }, this);
+    connect(&session, &SessionModel::imageChanged, model_, &ImageGridModel::ShowPages);
+    connect(this, &ImageGridPage::imageEdited, &session,
+            [this, &session](const std::vector<ImageEdit>& edits) {
+                if (const Outcome<PageRange> applied = session.ApplyEdit(edits); !applied)
+                    CurrentPrompt().ShowMessage(this, Q(applied.message()));
+            });
 
     auto* group = new QGroupBox(QStringLiteral(" Прибор считывания информации "), this);
     auto* groupLayout = new QHBoxLayout(group);
@@ -173,9 +182,9 @@ void ImageGridPage::EditingSwitched(bool on) {
         QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const bool hadData = model_->hasData();
-    model_->FinishEditing();
+    const std::vector<ImageEdit> edits = model_->TakeEdits();
     if (hadData)
-        emit imageEdited();
+        emit imageEdited(edits);
 }
 
 } // namespace kovl

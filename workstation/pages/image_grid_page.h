@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include <functional>
+#include <vector>
 
-#include "model/recorder_image.h"
+#include "analysis/session.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,13 +15,16 @@ class QTableView;
 namespace kovl {
 
 class ImageGridModel;
+class SessionModel;
 
 class ImageGridPage : public QWidget {
     Q_OBJECT
   public:
-    explicit ImageGridPage(std::function<RecorderImage&()> image, QWidget* parent = nullptr);
+    // Shows the session's image and writes the operator's edits into it; the session outlives
+    // the page.
+    explicit ImageGridPage(SessionModel& session, QWidget* parent = nullptr);
 
-    // Shows the image as it is now (after every load).
+    // Shows the image as it is now (the session's readings do this by themselves).
     void Refill();
     // Makes `row` the current row and scrolls it to the top of the grid.
     void JumpToRow(int row);
@@ -29,8 +32,9 @@ class ImageGridPage : public QWidget {
     ImageGridModel* model() const { return model_; }
 
   signals:
-    // Edited cells have been read back into the image.
-    void imageEdited();
+    // The editing switch was released with an image on show: the edited cells read back, in
+    // runs of neighbouring bytes, for the session to write into the image.
+    void imageEdited(const std::vector<kovl::ImageEdit>& edits);
 
   private:
     void JumpToAddress();

@@ -1,5 +1,4 @@
 #include "workstation/pages/main_page.h"
-#include "qtui/text_conversion.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +12,8 @@
 
 #include "analysis/decode_pipeline.h"
 #include "model/identification_page.h"
+#include "qtui/text_conversion.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 namespace {
@@ -36,7 +37,8 @@ void FitRows(QTreeWidget* list, int rows) {
 
 } // namespace
 
-MainPage::MainPage(Results* results, QWidget* parent) : QWidget(parent), results_(results) {
+MainPage::MainPage(SessionModel& session, QWidget* parent)
+    : QWidget(parent), results_(&session.results()) {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildPassport());
@@ -51,6 +53,7 @@ MainPage::MainPage(Results* results, QWidget* parent) : QWidget(parent), results
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     ShowResults();
+    connect(&session, &SessionModel::resultsChanged, this, &MainPage::ShowResults);
 }
 
 QLineEdit* MainPage::AddField(QGridLayout* grid, int row, int column, const char* name,

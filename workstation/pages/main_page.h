@@ -1,7 +1,8 @@
 #pragma once
 // The page "Главная": passport, recorder, last operations, reporting period, mode summary,
 // normalisation table and the crane, winch and mechanism results. It only shows the texts of
-// Results; what the operator types into the passport fields goes back into the same Results.
+// the session's Results, after every run of the pipeline; what the operator types into the
+// passport fields goes back into the same Results.
 
 #include <QWidget>
 
@@ -19,11 +20,13 @@ class QGroupBox;
 
 namespace kovl {
 
+class SessionModel;
+
 class MainPage : public QWidget {
     Q_OBJECT
   public:
-    // `results` is the window's working model; it outlives the page.
-    MainPage(Results* results, QWidget* parent = nullptr);
+    // The session outlives the page.
+    explicit MainPage(SessionModel& session, QWidget* parent = nullptr);
 
     // Puts every text of the working model into the fields and tables.
     void ShowResults();

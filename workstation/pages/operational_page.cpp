@@ -12,6 +12,7 @@
 #include "analysis/operation_view.h"
 #include "qtui/rows_table_model.h"
 #include "workstation/dialogs/TfOper.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 namespace {
@@ -21,9 +22,8 @@ constexpr int kLoadWidth = 56;
 
 } // namespace
 
-OperationalPage::OperationalPage(std::function<const Results&()> results,
-                                 std::function<const RecorderImage&()> image, QWidget* parent)
-    : QWidget(parent), results_(std::move(results)), image_(std::move(image)) {
+OperationalPage::OperationalPage(SessionModel& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("OperationalPage"));
 
     lastModel_ = new RowsTableModel(OperationalColumns::Captions(), this);
@@ -53,6 +53,7 @@ OperationalPage::OperationalPage(std::function<const Results&()> results,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(subPages_);
     setTabOrder(last_, stop_);
+    connect(&session_, &SessionModel::resultsChanged, this, &OperationalPage::Refresh);
 }
 
 OperationalPage::~OperationalPage() = default;
@@ -94,7 +95,7 @@ QTableView* OperationalPage::MakeList(const char* name, const QString& accessibl
 void OperationalPage::Refresh() {
     // A mode matched in the previous data says nothing about this one.
     lastCycleMode_ = 0;
-    const Results& results = results_();
+    const Results& results = session_.results();
     const auto cell = [this](const OperationalRow& row, int column, int role) {
         return columns_.Cell(row, column, role);
     };
@@ -120,9 +121,9 @@ void OperationalPage::OpenSelected(QTableView* list) {
 }
 
 void OperationalPage::OpenViewerFor(QTableView* list, int row) {
-    if (!results_().valid)
+    if (!session_.results().valid)
         return;
-    const Results& results = results_();
+    const Results& results = session_.results();
     const std::vector<OperationalRow>* rows =
         list == last_ ? &results.lvLast : (list == stop_ ? &results.lvStop : nullptr);
     // The row must be one the list shows and the results still hold.
@@ -135,12 +136,12 @@ void OperationalPage::OpenViewerFor(QTableView* list, int row) {
 }
 
 void OperationalPage::OpenViewerFor(std::string_view caption, bool hasOperation) {
-    const bool valid = results_().valid;
+    const bool valid = session_.results().valid;
     // A row without a time stands for no record; matching it would take the mode of
     // whatever empty slot compares equal.
     if (!valid || caption.empty())
         return;
-    const RecorderImage& image = image_();
+    const RecorderImage& image = session_.image();
     const std::optional<OperationTarget> target = FindViewerTarget(image, caption, lastCycleMode_);
     if (!ViewerMayOpen(valid, caption, hasOperation, target.has_value()))
         return;

@@ -17,18 +17,18 @@ class QTableView;
 namespace kovl {
 
 class RowsTableModel;
+class SessionModel;
 class TfOper;
 
 class OperationalPage : public QWidget {
     Q_OBJECT
 
   public:
-    // `results` and `image` give the window's working model and image at the time of use.
-    OperationalPage(std::function<const Results&()> results,
-                    std::function<const RecorderImage&()> image, QWidget* parent = nullptr);
+    // The session outlives the page.
+    explicit OperationalPage(SessionModel& session, QWidget* parent = nullptr);
     ~OperationalPage() override;
 
-    // After each decoding: both lists show the rows of the new results.
+    // After each run of the pipeline: both lists show the rows of the new results.
     void Refresh();
 
     QTabWidget* SubPages() const { return subPages_; }
@@ -51,8 +51,7 @@ class OperationalPage : public QWidget {
     QTableView* MakeList(const char* name, const QString& accessibleName, RowsTableModel* model);
     void OpenSelected(QTableView* list);
 
-    std::function<const Results&()> results_;
-    std::function<const RecorderImage&()> image_;
+    SessionModel& session_;
     std::function<void(TfOper&)> viewerRunner_;
     QTabWidget* subPages_ = nullptr;
     QTableView* last_ = nullptr;

@@ -25,6 +25,7 @@
 #include "qtui/rows_table_model.h"
 #include "qtui/text_conversion.h"
 #include "reports/report_kind.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 namespace {
@@ -73,12 +74,10 @@ QLineEdit* AddTotal(QGridLayout* grid, int row, const char* name, const QString&
 
 } // namespace
 
-PeriodPage::PeriodPage(std::function<const Results&()> results,
-                       std::function<const RecorderImage&()> image,
-                       std::function<SpecialistInfo()> specialist, QString programFolder,
-                       QWidget* parent)
-    : QWidget(parent), results_(std::move(results)), image_(std::move(image)),
-      specialist_(std::move(specialist)), programFolder_(std::move(programFolder)) {
+PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> specialist,
+                       QString programFolder, QWidget* parent)
+    : QWidget(parent), session_(session), specialist_(std::move(specialist)),
+      programFolder_(std::move(programFolder)) {
     setObjectName(QStringLiteral("PeriodPage"));
     auto* layout = new QVBoxLayout(this);
 
@@ -194,7 +193,7 @@ std::optional<DateTime> PeriodPage::ReadMoment(QLineEdit* date, const QTimeEdit*
 }
 
 void PeriodPage::ShowPeriodData() {
-    const Results& results = results_();
+    const Results& results = session_.results();
     if (!results.valid)
         return;
     const std::optional<DateTime> start = ReadMoment(dateEdit1_, timePicker1_);
@@ -204,12 +203,12 @@ void PeriodPage::ShowPeriodData() {
     if (!end)
         return;
 
-    const RecorderImage& image = image_();
+    const RecorderImage& image = session_.image();
     // One index per rebuild answers the has-operation question for every row; it refers to
     // the image's log, so it is not kept past this call.
     const OperationLogIndex index = OperationLogIndex::ForImage(image);
     PeriodView next =
-        kovl::ShowPeriodData(image, index, *start, *end, minTime_->value(), SystemLocaleFormat());
+        kovl::ShowPeriodData(image, index, *start, *end, minTime_->value(), session_.locale());
 
     model_->Clear(); // the rows change under the model only while it shows none
     view_ = std::move(next);
@@ -237,15 +236,12 @@ PeriodFieldTexts PeriodPage::FieldTexts() const {
 }
 
 void PeriodPage::ProduceProtocol5() {
-    const Results& results = results_();
+    const Results& results = session_.results();
     if (!results.valid)
         return;
-    const ReportContext context{results,
-                                image_(),
-                                specialist_ ? specialist_() : SpecialistInfo{},
-                                "KOVL",
-                                SystemLocaleFormat(),
-                                shown_ ? &view_ : nullptr};
+    const ReportContext context{
+        results, session_.image(),  specialist_ ? specialist_() : SpecialistInfo{},
+        "KOVL",  session_.locale(), shown_ ? &view_ : nullptr};
     const std::optional<QString> entered = CurrentPrompt().AskText(
         this, QString(), Q(kRowLimitPrompt), Q(ProposedProtocol5RowLimit(context)));
     if (!entered)

@@ -31,16 +31,16 @@ class QTimeEdit;
 namespace kovl {
 
 class RowsTableModel;
+class SessionModel;
 
 class PeriodPage : public QWidget {
     Q_OBJECT
 
   public:
-    // The sources are read at the moment of each action; the program folder receives the
-    // protocol's page file.
-    PeriodPage(std::function<const Results&()> results, std::function<const RecorderImage&()> image,
-               std::function<SpecialistInfo()> specialist, QString programFolder,
-               QWidget* parent = nullptr);
+    // The session and the specialist are read at the moment of each action; the program folder
+    // receives the protocol's page file. The session outlives the page.
+    PeriodPage(SessionModel& session, std::function<SpecialistInfo()> specialist,
+               QString programFolder, QWidget* parent = nullptr);
     ~PeriodPage() override;
 
     // The view of the last accepted "Показать данные" (empty before the first).
@@ -65,8 +65,7 @@ class PeriodPage : public QWidget {
     void RequestViewer(int row);
     void ShowTotals();
 
-    std::function<const Results&()> results_;
-    std::function<const RecorderImage&()> image_;
+    SessionModel& session_;
     std::function<SpecialistInfo()> specialist_;
     QString programFolder_;
 

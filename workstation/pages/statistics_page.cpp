@@ -18,6 +18,7 @@
 #include "qtui/chart_widget.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 namespace {
@@ -38,11 +39,8 @@ struct StatisticsPage::Names {
     QString view3D, print, save, chart, chartTitle, leftTitle;
 };
 
-StatisticsPage::StatisticsPage(std::function<Results&()> results,
-                               std::function<const RecorderImage&()> image,
-                               std::function<bool()> valid, QWidget* parent)
-    : QWidget(parent), results_(std::move(results)), image_(std::move(image)),
-      valid_(std::move(valid)) {
+StatisticsPage::StatisticsPage(SessionModel& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("StatisticsPage"));
     const QStringList winches = {QStringLiteral("Лебёдка 1"), QStringLiteral("Лебёдка 2"),
                                  QStringLiteral("Лебёдка 3"), QStringLiteral("Лебёдка 4")};
@@ -97,20 +95,24 @@ StatisticsPage::StatisticsPage(std::function<Results&()> results,
     views_[1].build = &FillMechanismHoursView;
     views_[2].member = &Results::lvLebs;
     views_[2].build = &FillWinchHoursView;
+    const PipelineOptions& pipeline = session_.session().pipelineOptions();
+    const std::array<int, 3> sessionBands = {pipeline.bandCycles, pipeline.bandMechanisms,
+                                             pipeline.bandWinches};
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("StatisticsTabs"));
     for (std::size_t i = 0; i < views_.size(); ++i)
-        tabs_->addTab(BuildView(views_[i], names[i]), names[i].tab);
+        tabs_->addTab(BuildView(views_[i], names[i], sessionBands[i]), names[i].tab);
     // The crane's switch starts on; no rebuild touches it afterwards.
     views_[0].switches[0]->setChecked(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
+    connect(&session_, &SessionModel::resultsChanged, this, &StatisticsPage::Refresh);
 }
 
-QWidget* StatisticsPage::BuildView(View& view, const Names& names) {
+QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth) {
     auto* tab = new QWidget;
     view.tab = tab;
 
@@ -140,7 +142,7 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names) {
         auto* button = new QRadioButton(QString::number(width));
         view.bands->addButton(button, width);
         bandLayout->addWidget(button);
-        button->setChecked(width == kDefaultBandWidth);
+        button->setChecked(width == bandWidth);
     }
     connect(view.bands, &QButtonGroup::idClicked, this, [this, &view] { BandClick(view); });
 
@@ -202,7 +204,7 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names) {
 void StatisticsPage::Refresh() {
     for (View& view : views_)
         ShowView(view);
-    const Results& results = results_();
+    const Results& results = session_.results();
     ApplyMonitoringSwitches(results.mechanismMonitoring, results.winchMonitoring);
 }
 
@@ -220,12 +222,14 @@ void StatisticsPage::ApplyMonitoringSwitches(bool mechanisms, bool winches) {
 
 void StatisticsPage::BandClick(View& view) {
     // The band choice is kept either way; without valid data there is nothing to group.
-    if (!valid_())
+    const std::array<int, 3> bands = BandWidths();
+    session_.SetBandWidths(bands[0], bands[1], bands[2]);
+    if (!session_.valid())
         return;
-    Results& results = results_();
+    Results& results = session_.results();
     StatisticsView& shown = results.*view.member;
-    shown = view.build(image_(), EffectiveBandWidth(view.bands->checkedId()), SystemLocaleFormat(),
-                       shown.seriesSwitchOn);
+    shown = view.build(session_.image(), EffectiveBandWidth(view.bands->checkedId()),
+                       session_.locale(), shown.seriesSwitchOn);
     ShowView(view);
 }
 
@@ -258,7 +262,7 @@ void StatisticsPage::SaveClick(View& view) {
 }
 
 void StatisticsPage::ShowView(View& view) {
-    const StatisticsView& shown = results_().*view.member;
+    const StatisticsView& shown = session_.results().*view.member;
     for (std::size_t i = 0; i < view.switches.size(); ++i)
         if (static_cast<int>(i) != view.fixedSwitch && i < shown.seriesSwitchOn.size() &&
             shown.seriesSwitchOn[i])
@@ -268,7 +272,7 @@ void StatisticsPage::ShowView(View& view) {
 }
 
 void StatisticsPage::FillTable(View& view) {
-    const StatisticsView& shown = results_().*view.member;
+    const StatisticsView& shown = session_.results().*view.member;
     QTableWidget* table = view.table;
     table->setUpdatesEnabled(false);
     table->clearContents();
@@ -291,7 +295,7 @@ void StatisticsPage::FillTable(View& view) {
 }
 
 void StatisticsPage::FillChart(View& view) {
-    const StatisticsView& shown = results_().*view.member;
+    const StatisticsView& shown = session_.results().*view.member;
     view.chart->Clear();
     for (const ChartSeries& series : shown.series) {
         QVector<QPointF> points;
@@ -310,7 +314,7 @@ void StatisticsPage::ApplySwitches(View& view) {
     std::vector<bool> on;
     for (QCheckBox* box : view.switches)
         on.push_back(box->isChecked());
-    StatisticsView& shown = results_().*view.member;
+    StatisticsView& shown = session_.results().*view.member;
     // The next decoding starts from the switches as the operator left them.
     shown.seriesSwitchOn = on;
     for (int i = 0; i < view.chart->SeriesCount(); ++i)

@@ -1,13 +1,13 @@
 #pragma once
 // The page "Статистическая информация": cycles of the crane and winches by load band, engine
 // hours of the mechanisms and of the winches, each as a table and a chart. The tables and the
-// chart points come ready from the analysis layer; the page only shows them, rebuilds one view
-// when its band width changes and shows or hides series on the operator's switches.
+// chart points come ready from the analysis layer; the page shows them after every run of the
+// pipeline, rebuilds one view when its band width changes (the session's next runs take the
+// new width too) and shows or hides series on the operator's switches.
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "analysis/format.h"
@@ -23,15 +23,16 @@ class QTableWidget;
 namespace kovl {
 
 class ChartWidget;
+class SessionModel;
 
 class StatisticsPage : public QWidget {
     Q_OBJECT
   public:
-    // The sources are read at the moment of each action; they outlive the page.
-    StatisticsPage(std::function<Results&()> results, std::function<const RecorderImage&()> image,
-                   std::function<bool()> valid, QWidget* parent = nullptr);
+    // The band choices start as the session's; the session outlives the page.
+    explicit StatisticsPage(SessionModel& session, QWidget* parent = nullptr);
 
-    // After each decoding: shows the three views of results() (built with BandWidths()).
+    // After each run of the pipeline: shows the three views of the results (built with
+    // BandWidths()).
     void Refresh();
     // The chosen band widths of the cycle, mechanism-hours and winch-hours views.
     std::array<int, 3> BandWidths() const;
@@ -56,7 +57,7 @@ class StatisticsPage : public QWidget {
     };
     struct Names;
 
-    QWidget* BuildView(View& view, const Names& names);
+    QWidget* BuildView(View& view, const Names& names, int bandWidth);
     void BandClick(View& view);
     void SwitchClick(View& view);
     void View3DClick(View& view);
@@ -68,9 +69,7 @@ class StatisticsPage : public QWidget {
     void FillChart(View& view);
     void ApplySwitches(View& view);
 
-    std::function<Results&()> results_;
-    std::function<const RecorderImage&()> image_;
-    std::function<bool()> valid_;
+    SessionModel& session_;
     QTabWidget* tabs_ = nullptr;
     std::array<View, 3> views_;
     QString pictureFolder_;

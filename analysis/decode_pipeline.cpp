@@ -219,8 +219,7 @@ void ShowResults(const RecorderImage& image, Results& r, const PipelineOptions& 
         FillMechanismHoursView(image, options.bandMechanisms, locale, r.lvTimes.seriesSwitchOn);
     r.lvLebs = FillWinchHoursView(image, options.bandWinches, locale, r.lvLebs.seriesSwitchOn);
     r.infoText = InfoText(image);
-    const OperationLogIndex index =
-        OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+    const OperationLogIndex index = OperationLogIndex::ForImage(image);
     r.lvLast = BuildCycleList(image, index, locale);
     r.lvStop = BuildStopList(image, index, locale);
 }

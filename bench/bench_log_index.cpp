@@ -38,10 +38,8 @@ std::size_t ListBothRings(const RecorderImage& image, HasOperation has) {
 
 void BM_IndexBuildAndListBothRings(benchmark::State& state) {
     const RecorderImage& image = FullImage();
-    const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
     for (auto _ : state) {
-        const auto index =
-            OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+        const auto index = OperationLogIndex::ForImage(image);
         benchmark::DoNotOptimize(
             ListBothRings(image, [&](const NumberedTimestamp& s) { return index.Has(s); }));
     }

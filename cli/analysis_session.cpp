@@ -1,7 +1,6 @@
 #include "cli/analysis_session.h"
 
 #include "cli/cli_support.h"
-#include "model/period_combination.h"
 
 namespace kovl::cli {
 
@@ -35,44 +34,32 @@ void AddLocaleOption(CLI::App& command, AnalysisOptions& options) {
         ->check(CLI::IsMember({"ru", "system"}));
 }
 
-std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, int& exitCode) {
-    LoadResult loaded = LoadImageForCommand(options.file, options.skipVersionCheck);
-    exitCode = loaded.exitCode;
-    if (exitCode != kExitOk)
+std::unique_ptr<Session> OpenAnalysis(const AnalysisOptions& options, int& exitCode,
+                                      bool* previousRefused) {
+    const auto exitCodeFor = [](const Failure& failure) {
+        return failure.kind == FailureKind::DataVersion ? kExitVersionRejected : kExitFileError;
+    };
+    auto session = std::make_unique<Session>(options.locale == "system" ? SystemLocaleFormat()
+                                                                        : LocaleFormat{});
+    session->SetBandWidths(options.bandCycles, options.bandMechanisms, options.bandWinches);
+    if (const Status loaded = session->Load(options.file, options.skipVersionCheck); !loaded) {
+        exitCode = PrintError(loaded.message(), exitCodeFor(loaded.failure()));
         return nullptr;
-
-    auto session = std::make_unique<AnalysisSession>();
-    session->image = *loaded.loaded.image;
-    session->locale = options.locale == "system" ? SystemLocaleFormat() : LocaleFormat{};
-    DateTime start = loaded.loaded.startOfPeriod;
-
-    std::vector<std::string> combineMessages;
+    }
     if (!options.previous.empty()) {
-        auto combined =
-            CombineWithPreviousFile(session->image, options.previous, options.skipVersionCheck);
-        if (combined) {
-            start = combined.value();
-        } else if (combined.kind() == FailureKind::DataVersion) {
-            exitCode = PrintError(combined.message(), kExitVersionRejected);
-            return nullptr;
-        } else if (combined.kind() == FailureKind::WrongFile) {
-            // The window shows the refusal and keeps the current reading.
-            combineMessages.push_back(combined.message());
-            session->previousRefused = true;
-        } else {
-            exitCode = PrintError(combined.message(), kExitFileError);
+        const auto combined = session->Combine(options.previous, options.skipVersionCheck);
+        if (!combined && combined.kind() != FailureKind::WrongFile) {
+            exitCode = PrintError(combined.message(), exitCodeFor(combined.failure()));
             return nullptr;
         }
+        if (!combined) {
+            // The window shows the refusal and keeps the current reading.
+            if (previousRefused)
+                *previousRefused = true;
+            std::vector<std::string>& messages = session->results().messages;
+            messages.insert(messages.begin(), combined.message());
+        }
     }
-
-    PipelineOptions pipeline;
-    pipeline.locale = session->locale;
-    pipeline.bandCycles = options.bandCycles;
-    pipeline.bandMechanisms = options.bandMechanisms;
-    pipeline.bandWinches = options.bandWinches;
-    session->results = AnalyseImage(session->image, start, true, pipeline);
-    session->results.messages.insert(session->results.messages.begin(), combineMessages.begin(),
-                                     combineMessages.end());
     exitCode = kExitOk;
     return session;
 }

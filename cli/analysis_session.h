@@ -1,6 +1,7 @@
 #pragma once
-// Loading, optional combination with a previous-period file and the decoding pipeline, as the
-// workstation runs them after a load: shared by results, period, operation and report.
+// The options of the commands that analyse a data file (results, period, operation, report) and
+// the session they open: loading, the optional combination with the previous inspection and the
+// decoding pipeline run in the session exactly as the workstation runs them.
 
 #include <CLI/CLI.hpp>
 
@@ -8,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/decode_pipeline.h"
-#include "analysis/results.h"
-#include "model/recorder_image.h"
+#include "analysis/session.h"
+#include "model/Structu.h"
 
 namespace kovl::cli {
 
@@ -27,15 +27,11 @@ void AddPreviousOption(CLI::App& command, AnalysisOptions& options);
 void AddBandOptions(CLI::App& command, AnalysisOptions& options, bool withWinches);
 void AddLocaleOption(CLI::App& command, AnalysisOptions& options);
 
-struct AnalysisSession {
-    RecorderImage image;
-    Results results;
-    LocaleFormat locale;
-    bool previousRefused = false; // --previous was not an earlier reading of this recorder
-};
-
-// On failure the message is printed and the exit code returned in `exitCode`.
-std::unique_ptr<AnalysisSession> OpenAnalysis(const AnalysisOptions& options, int& exitCode);
+// On failure the message is printed and the exit code returned in `exitCode`. A previous file
+// the window would refuse as the wrong one leaves the current reading, with the refusal as the
+// first of the results' messages, and sets *previousRefused.
+std::unique_ptr<Session> OpenAnalysis(const AnalysisOptions& options, int& exitCode,
+                                      bool* previousRefused = nullptr);
 
 // "DD.MM.YYYY HH:MM" (seconds optional) as a date-time value.
 std::optional<DateTime> ParseDateTimeArgument(const std::string& text);

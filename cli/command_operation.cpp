@@ -62,9 +62,9 @@ void AddOperationCommand(CLI::App& app, int& exitCode) {
         if (!session)
             return;
         int lastCycleMode = 0;
-        const auto target = FindViewerTarget(session->image, *stampText, lastCycleMode);
+        const auto target = FindViewerTarget(session->image(), *stampText, lastCycleMode);
         const OperationView view =
-            BuildOperationView(session->image, *stamp, target ? target->modeText : "");
+            BuildOperationView(session->image(), *stamp, target ? target->modeText : "");
         std::printf("%s\n", OperationToJson(view).dump(2).c_str());
     });
 }

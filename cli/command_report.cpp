@@ -75,19 +75,20 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
     if (exitCode != kExitOk)
         return exitCode;
 
-    const auto session = OpenAnalysis(options, exitCode);
+    bool previousRefused = false;
+    const auto session = OpenAnalysis(options, exitCode, &previousRefused);
     if (!session)
         return exitCode;
     // Without the previous file the document would cover the recorder's whole life instead of
     // the period asked for.
-    if (session->previousRefused && !report.ignorePreviousErrors)
+    if (previousRefused && !report.ignorePreviousErrors)
         return PrintError(kWrongPreviousFileMessage, kExitPreviousRefused);
     const auto specialist = ReadSpecialist(report.ini);
     if (!specialist)
         return PrintError(specialist.message(), kExitFileError);
 
-    ReportContext ctx{session->results, session->image,  specialist.value(),
-                      "KOVL",           session->locale, nullptr};
+    ReportContext ctx{session->results(), session->image(), specialist.value(), "KOVL",
+                      session->locale(),  nullptr};
     ReportLines lines;
     if (report.protocol5) {
         PeriodView view;
@@ -98,7 +99,7 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
         const auto start = *ParseDateTimeArgument(report.period.from);
         const auto end = *ParseDateTimeArgument(report.period.to);
         lines =
-            BuildProtocol5(ctx, IntervalTexts(start, end, session->locale), ParseRowLimit(rows));
+            BuildProtocol5(ctx, IntervalTexts(start, end, session->locale()), ParseRowLimit(rows));
     } else {
         const auto kind = static_cast<ReportKind>(report.kind);
         const std::string rows = report.rows.empty() ? ProposedRowLimit(ctx.results) : report.rows;

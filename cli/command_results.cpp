@@ -18,7 +18,7 @@ void AddResultsCommand(CLI::App& app, int& exitCode) {
         const auto session = OpenAnalysis(*options, exitCode);
         if (!session)
             return;
-        std::printf("%s\n", ResultsToJson(session->results).dump(2).c_str());
+        std::printf("%s\n", ResultsToJson(session->results()).dump(2).c_str());
     });
 }
 

@@ -241,7 +241,7 @@ Json SpectraJson(const RecorderImage& image) {
 nlohmann::ordered_json ImageToJson(const RecorderImage& image) {
     const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
     const std::size_t logPosition = OperationLogPosition(header.logPointer);
-    const auto index = OperationLogIndex::Build(OperationLog(image), logPosition);
+    const auto index = OperationLogIndex::ForImage(image);
 
     Json modes = Json::array();
     for (int mode = 1; mode <= kModeCount; ++mode)

@@ -2,7 +2,6 @@
 
 #include "cli/cli_support.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 
 namespace kovl::cli {
 namespace {
@@ -38,7 +37,7 @@ bool CheckPeriodArguments(const PeriodArguments& period, int& exitCode) {
     return true;
 }
 
-bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
+bool BuildPeriod(const Session& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode) {
     const auto start = ParseDateTimeArgument(period.from);
     const auto end = ParseDateTimeArgument(period.to);
@@ -46,11 +45,9 @@ bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, 
         exitCode = PrintError(kDateFormatMessage, kExitUsage);
         return false;
     }
-    const auto& image = session.image;
-    const auto header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-    const auto index =
-        OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
-    view = ShowPeriodData(image, index, *start, *end, period.minSeconds, session.locale);
+    const auto& image = session.image();
+    const auto index = OperationLogIndex::ForImage(image);
+    view = ShowPeriodData(image, index, *start, *end, period.minSeconds, session.locale());
     return true;
 }
 

@@ -22,7 +22,7 @@ void AddPeriodOptions(CLI::App& command, PeriodArguments& period, bool required)
 bool CheckPeriodArguments(const PeriodArguments& period, int& exitCode);
 
 // Builds the view; prints a usage error and sets exitCode on a bad date.
-bool BuildPeriod(const AnalysisSession& session, const PeriodArguments& period, PeriodView& view,
+bool BuildPeriod(const Session& session, const PeriodArguments& period, PeriodView& view,
                  int& exitCode);
 
 } // namespace kovl::cli

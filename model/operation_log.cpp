@@ -179,6 +179,11 @@ OperationLogIndex OperationLogIndex::Build(ConstBytes log, std::size_t pointerPo
     return index;
 }
 
+OperationLogIndex OperationLogIndex::ForImage(const RecorderImage& image) {
+    const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
+    return Build(OperationLog(image), OperationLogPosition(header.logPointer));
+}
+
 std::vector<OperationLogIndex::Entry>::const_iterator
 OperationLogIndex::LowerBound(std::uint64_t key) const {
     return std::lower_bound(entries_.begin(), entries_.end(), key,

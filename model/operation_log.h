@@ -79,6 +79,9 @@ class OperationLogIndex {
   public:
     OperationLogIndex() = default;
     static OperationLogIndex Build(ConstBytes log, std::size_t pointerPosition);
+    // The index of the image's own log, searched from the log pointer of its statistics header;
+    // it refers to the image, which must outlive it and stay unchanged.
+    static OperationLogIndex ForImage(const RecorderImage& image);
 
     std::optional<std::size_t> Find(const NumberedTimestamp& stamp) const;
     bool Has(const NumberedTimestamp& stamp) const;

@@ -15,16 +15,18 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "analysis/format.h"
 #include "model/data_file.h"
 #include "protocol/qt/test_monitor_client.h"
-#include "workstation/TfIdent.h"
-#include "workstation/TfYstanovcshik.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
 #include "workstation/hidden_sequence.h"
-#include "workstation/main_page.h"
-#include "workstation/prompt.h"
+#include "workstation/pages/main_page.h"
 #include "workstation/report_controller.h"
+#include "workstation/session_model.h"
 #include "workstation/shortcut_filter.h"
-#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -36,13 +38,13 @@ constexpr int kPanelWidths[] = {400, 100, 100, 200};
 TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& executable,
                QWidget* parent)
     : QMainWindow(parent), commandLine_(commandLine), executable_(executable),
-      settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)),
-      image_(std::make_unique<RecorderImage>()), results_(std::make_unique<Results>()) {
+      settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)) {
     setObjectName(QStringLiteral("TfMain"));
     setWindowTitle(QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
     resize(1280, 880); // the passport and result groups side by side without scrolling
-    pipeline_.locale = SystemLocaleFormat();
-    results_->lvCalibr = InitialCalibrationRows();
+    // The system's conventions are read once: they stay the same for the whole session.
+    session_ = new SessionModel(SystemLocaleFormat(), this);
+    connect(session_, &SessionModel::resultsChanged, this, &TfMain::ShowResults);
 
     monitor_ = new TestMonitorClient(QStringLiteral("ПОСтарт"), this);
     CreateActions();
@@ -61,12 +63,24 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
             SetStatusPath(path);
             EnableAfterLoad();
         } else {
-            CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+            CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         }
     }
 }
 
 TfMain::~TfMain() = default;
+
+const Results& TfMain::results() const {
+    return session_->results();
+}
+
+const RecorderImage& TfMain::image() const {
+    return session_->image();
+}
+
+bool TfMain::dataValid() const {
+    return session_->valid();
+}
 
 void TfMain::CreateDialogs() {
     ident_ = new TfIdent(this);
@@ -83,11 +97,12 @@ void TfMain::CreateDialogs() {
     qApp->installEventFilter(filter);
 
     ReportController::Sources sources;
-    sources.results = [this]() -> const Results& { return *results_; };
-    sources.image = [this]() -> const RecorderImage& { return *image_; };
+    sources.results = [this]() -> const Results& { return session_->results(); };
+    sources.image = [this]() -> const RecorderImage& { return session_->image(); };
+    sources.locale = session_->locale();
     sources.specialist = [this] { return Specialist(); };
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
-    sources.programFolder = QString::fromStdU16String(ProgramFolder(executable_).u16string());
+    sources.programFolder = FromPath(ProgramFolder(executable_));
     reports_ = new ReportController(this, std::move(sources));
     reports_->Attach(preview_, print_, saveHtml_);
 }
@@ -124,8 +139,8 @@ void TfMain::LoadAdjusterFields() {
 }
 
 SpecialistInfo TfMain::Specialist() const {
-    return {adjusterFio_->text().toStdString(), adjusterPlace_->text().toStdString(),
-            adjusterNumber_->text().toStdString(), adjusterValidity_->text().toStdString()};
+    return {Utf8(adjusterFio_->text()), Utf8(adjusterPlace_->text()), Utf8(adjusterNumber_->text()),
+            Utf8(adjusterValidity_->text())};
 }
 
 void TfMain::SendLabel(const QString& label) {
@@ -170,10 +185,10 @@ void TfMain::showEvent(QShowEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-    settings_.fio = adjusterFio_->text().toStdString();
-    settings_.mestoR = adjusterPlace_->text().toStdString();
-    settings_.nomer = adjusterNumber_->text().toStdString();
-    settings_.srok = adjusterValidity_->text().toStdString();
+    settings_.fio = Utf8(adjusterFio_->text());
+    settings_.mestoR = Utf8(adjusterPlace_->text());
+    settings_.nomer = Utf8(adjusterNumber_->text());
+    settings_.srok = Utf8(adjusterValidity_->text());
     if (!SaveAdjusterKeys(settingsPath_, settings_)) {
         // Nothing more is asked of a program that cannot keep its settings.
         QCoreApplication::exit(1);

@@ -1,15 +1,14 @@
 #pragma once
 // The workstation's main window: toolbar, pages, status bar, data files and settings.
-// It shows what the decoding pipeline produced and computes nothing itself.
+// It shows what the decoding pipeline produced and computes nothing itself: the reading and its
+// results belong to the session, which the pages follow by themselves.
 
 #include <QMainWindow>
 #include <QString>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 
-#include "analysis/decode_pipeline.h"
 #include "analysis/results.h"
 #include "model/recorder_image.h"
 #include "reports/report_context.h"
@@ -35,6 +34,7 @@ class StatisticsPage;
 class OperationalPage;
 class PeriodPage;
 class ImageGridPage;
+class SessionModel;
 
 class TfMain : public QMainWindow {
     Q_OBJECT
@@ -43,9 +43,9 @@ class TfMain : public QMainWindow {
            QWidget* parent = nullptr);
     ~TfMain() override;
 
-    const Results& results() const { return *results_; }
-    const RecorderImage& image() const { return *image_; }
-    bool dataValid() const { return dataValid_; }
+    const Results& results() const;
+    const RecorderImage& image() const;
+    bool dataValid() const;
 
     // Loads a data file as "Открыть" does after its dialog (drops use it too).
     void OpenChosenFile(const QString& path);
@@ -83,10 +83,8 @@ class TfMain : public QMainWindow {
     // Data files, in TfMain_datafiles.cpp.
     bool LoadFile(const QString& path);
     void AfterLoad(const QString& path);
-    void ApplyNewResults(Results fresh);
     void ShowPipelineTexts();
     void ShowResults();
-    void SyncBandsFromStatisticsPage();
     void InstallationDateEntered(const QString& text);
     void InstallationDateCleared();
     void EnableAfterLoad();
@@ -99,11 +97,8 @@ class TfMain : public QMainWindow {
     std::filesystem::path executable_;
     std::filesystem::path settingsPath_;
     WorkstationSettings settings_;
-    PipelineOptions pipeline_;
 
-    std::unique_ptr<RecorderImage> image_;
-    std::unique_ptr<Results> results_;
-    bool dataValid_ = false;
+    SessionModel* session_ = nullptr;
     bool shownOnce_ = false;
     bool handlingDate_ = false;
     std::optional<QString> commandLineFile_;

@@ -5,9 +5,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "qtui/desktop_opener.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
-#include "workstation/desktop_opener.h"
-#include "workstation/prompt.h"
 
 namespace kovl {
 namespace {
@@ -89,15 +90,14 @@ void TfMain::GetFromCopyrExecute() {
 }
 
 void TfMain::HelpExecute() {
-    const QString help =
-        QString::fromStdU16String((executable_.parent_path() / "registrator.html").u16string());
+    const QString help = FromPath(executable_.parent_path() / "registrator.html");
     if (!QFileInfo(help).isFile()) {
         CurrentPrompt().ShowMessage(this, QStringLiteral("Файл справки не найден: ") + help);
         return;
     }
     const Status opened = OpenWithDesktop(help);
     if (!opened)
-        CurrentPrompt().ShowMessage(this, QString::fromStdString(opened.message()));
+        CurrentPrompt().ShowMessage(this, Q(opened.message()));
 }
 
 } // namespace kovl

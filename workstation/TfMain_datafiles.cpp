@@ -1,5 +1,5 @@
 // Data files in the main window: open, drop, command line, save, combination with the file of
-// the previous inspection, and putting the pipeline's texts on the pages.
+// the previous inspection (all through the session), and the pipeline's messages.
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,16 +9,12 @@
 #include "config/installation_date.h"
 #include "model/data_file.h"
 #include "model/identification_page.h"
-#include "model/period_combination.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
-
-#include "workstation/TfYstanovcshik.h"
-#include "workstation/image_grid_page.h"
-#include "workstation/main_page.h"
-#include "workstation/operational_page.h"
-#include "workstation/prompt.h"
-#include "workstation/statistics_page.h"
-#include "workstation/text_conversion.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/pages/main_page.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
 namespace {
@@ -35,59 +31,36 @@ void TfMain::EnableAfterLoad() {
     preview_->setEnabled(true);
 }
 
-// Loads the file into the image. False when it could not be read: then nothing changed.
+// Loads the file into the session's image. False when it could not be read: then nothing changed.
 bool TfMain::LoadFile(const QString& path) {
-    Outcome<LoadedFile> loaded = OpenDataFile(ToPath(path), *image_, commandLine_.skipVersionCheck);
+    const Status loaded = session_->Load(ToPath(path), commandLine_.skipVersionCheck);
     if (!loaded) {
         CurrentPrompt().ShowMessage(this, Q(loaded.message()));
-        return false;
+        // A refused data version replaced the image all the same: the pages keep showing the
+        // last good reading, but nothing may be printed from it as if it belonged to this file.
+        return loaded.kind() == FailureKind::DataVersion;
     }
-    if (!loaded.value().versionAccepted) {
-        // The pages keep showing the last good reading, but nothing may be printed from it as
-        // if it belonged to this file.
-        dataValid_ = false;
-        results_->valid = false;
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kDataVersionMessage));
-        return true;
-    }
-    dataValid_ = true;
-    SyncBandsFromStatisticsPage();
-    ApplyNewResults(AnalyseImage(*image_, loaded.value().startOfPeriod, true, pipeline_));
-    imageGrid_->Refill();
-    return true;
-}
-
-void TfMain::ApplyNewResults(Results fresh) {
-    *results_ = std::move(fresh);
-    ShowResults();
     ShowPipelineTexts();
+    return true;
 }
 
 // Notices come from the reporting-period step, before anything that can add a message.
 void TfMain::ShowPipelineTexts() {
-    const std::vector<std::string> notices = std::move(results_->notices);
-    const std::vector<std::string> messages = std::move(results_->messages);
-    results_->notices.clear();
-    results_->messages.clear();
+    Results& results = session_->results();
+    const std::vector<std::string> notices = std::move(results.notices);
+    const std::vector<std::string> messages = std::move(results.messages);
+    results.notices.clear();
+    results.messages.clear();
     for (const std::string& text : notices)
         CurrentPrompt().ShowMessage(this, Q(text));
     for (const std::string& text : messages)
         CurrentPrompt().ShowMessage(this, Q(text));
 }
 
-void TfMain::SyncBandsFromStatisticsPage() {
-    const std::array<int, 3> bands = statistics_->BandWidths();
-    pipeline_.bandCycles = bands[0];
-    pipeline_.bandMechanisms = bands[1];
-    pipeline_.bandWinches = bands[2];
-}
-
+// The pages follow the session themselves; these are the window's own fields and dialogs.
 void TfMain::ShowResults() {
-    mainPage_->ShowResults();
-    statistics_->Refresh();
-    operational_->Refresh();
-    info_->setPlainText(Q(results_->infoText));
-    const Results& r = *results_;
+    const Results& r = session_->results();
+    info_->setPlainText(Q(r.infoText));
     installer_->SetTexts({Q(r.installerName), Q(r.installerWorkplace), Q(r.installerCertificate),
                           Q(r.installerCertificateValidity)});
 }
@@ -99,7 +72,7 @@ void TfMain::AfterLoad(const QString& path) {
 
 void TfMain::OpenChosenFile(const QString& path) {
     if (!HasDataFileExtension(ToPath(path))) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         return;
     }
     if (LoadFile(path))
@@ -109,7 +82,7 @@ void TfMain::OpenChosenFile(const QString& path) {
 void TfMain::GetFromFileExecute() {
     const std::optional<QString> chosen = CurrentPrompt().AskOpenFile(
         this, QStringLiteral("Выбор файла данных регистратора параметров"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), kDataFilter);
+        FromPath(DefaultDataFolder(executable_)), kDataFilter);
     if (chosen)
         OpenChosenFile(*chosen);
     BringMainToFront();
@@ -117,16 +90,16 @@ void TfMain::GetFromFileExecute() {
 }
 
 void TfMain::SaveDataExecute() {
-    const QString proposed = Q(ProposedDataFileName(results_->eDateCheck, results_->eRegNum));
+    const Results& results = session_->results();
+    const QString proposed = Q(ProposedDataFileName(results.eDateCheck, results.eRegNum));
     const std::optional<QString> chosen = CurrentPrompt().AskSaveFile(
         this, QStringLiteral("Сохранение данных регистратора параметров"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), proposed,
-        kDataFilter, QStringLiteral("bbu"));
+        FromPath(DefaultDataFolder(executable_)), proposed, kDataFilter, QStringLiteral("bbu"));
     if (!chosen) {
         SetStatusText(QStringLiteral("Файл данных регистратора не сохранен!"));
         return;
     }
-    const Status saved = SaveDataFile(ToPath(*chosen), *image_);
+    const Status saved = SaveDataFile(ToPath(*chosen), session_->image());
     if (!saved) {
         CurrentPrompt().ShowMessage(this, Q(saved.message()));
         return;
@@ -135,24 +108,22 @@ void TfMain::SaveDataExecute() {
 }
 
 void TfMain::OpenPrevExecute() {
-    const std::optional<QString> chosen = CurrentPrompt().AskOpenFile(
-        this, QStringLiteral("Выбор файла данных"),
-        QString::fromStdU16String(DefaultDataFolder(executable_).u16string()), kDataFilter);
+    const std::optional<QString> chosen =
+        CurrentPrompt().AskOpenFile(this, QStringLiteral("Выбор файла данных"),
+                                    FromPath(DefaultDataFolder(executable_)), kDataFilter);
     if (!chosen)
         return;
     if (!HasDataFileExtension(ToPath(*chosen))) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         return;
     }
-    const Outcome<DateTime> combined =
-        CombineWithPreviousFile(*image_, ToPath(*chosen), commandLine_.skipVersionCheck);
+    const Outcome<PageRange> combined =
+        session_->Combine(ToPath(*chosen), commandLine_.skipVersionCheck);
     if (!combined) {
         CurrentPrompt().ShowMessage(this, Q(combined.message()));
         return;
     }
-    dataValid_ = true;
-    SyncBandsFromStatisticsPage();
-    ApplyNewResults(AnalyseImage(*image_, combined.value(), true, pipeline_));
+    ShowPipelineTexts();
     openPrev_->setEnabled(false);
     saveData_->setEnabled(false);
     saveHtml_->setEnabled(true);
@@ -170,13 +141,13 @@ void TfMain::InstallationDateEntered(const QString& text) {
     const QString trimmed = text.trimmed();
     bool accepted = false;
     std::int32_t newDay = 0;
-    if (trimmed != Q(results_->eRegSetup)) {
-        const std::optional<CivilDate> date =
-            ParseShortDate(trimmed.toStdString(), pipeline_.locale);
+    Results& results = session_->results();
+    if (trimmed != Q(results.eRegSetup)) {
+        const std::optional<CivilDate> date = ParseShortDate(Utf8(trimmed), session_->locale());
         if (date) {
             newDay = DayNumberFromDate(*date);
             const std::int32_t otkDay =
-                DecodeIdentificationPage(image_->page(kIdentificationPage)).otkSetupDay;
+                DecodeIdentificationPage(session_->image().page(kIdentificationPage)).otkSetupDay;
             accepted = InstallationDateAcceptable(otkDay, newDay) &&
                        installer_->exec() == QDialog::Accepted;
         }
@@ -185,27 +156,28 @@ void TfMain::InstallationDateEntered(const QString& text) {
         return;
     }
     if (accepted) {
-        const Outcome<std::string> shown = DayNumberText(newDay, pipeline_.locale);
-        results_->regSetupDay = newDay;
-        results_->eRegSetup = shown ? shown.value() : trimmed.toStdString();
+        const Outcome<std::string> shown = DayNumberText(newDay, session_->locale());
+        results.regSetupDay = newDay;
+        results.eRegSetup = shown ? shown.value() : Utf8(trimmed);
         const std::array<QString, 4> texts = installer_->Texts();
-        results_->installerName = texts[0].toStdString();
-        results_->installerWorkplace = texts[1].toStdString();
-        results_->installerCertificate = texts[2].toStdString();
-        results_->installerCertificateValidity = texts[3].toStdString();
+        results.installerName = Utf8(texts[0]);
+        results.installerWorkplace = Utf8(texts[1]);
+        results.installerCertificate = Utf8(texts[2]);
+        results.installerCertificateValidity = Utf8(texts[3]);
     }
-    field->setText(Q(results_->eRegSetup));
+    field->setText(Q(results.eRegSetup));
     handlingDate_ = false;
 }
 
 void TfMain::InstallationDateCleared() {
-    results_->eRegSetup.clear();
-    results_->regSetupDay = 0;
-    results_->installerName.clear();
-    results_->installerWorkplace.clear();
-    results_->installerCertificate.clear();
-    results_->installerCertificateValidity.clear();
-    results_->regSetupEditable = true;
+    Results& results = session_->results();
+    results.eRegSetup.clear();
+    results.regSetupDay = 0;
+    results.installerName.clear();
+    results.installerWorkplace.clear();
+    results.installerCertificate.clear();
+    results.installerCertificateValidity.clear();
+    results.regSetupEditable = true;
     mainPage_->installationDateField()->clear();
     mainPage_->installationDateField()->setReadOnly(false);
 }

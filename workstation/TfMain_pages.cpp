@@ -8,14 +8,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
-#include "workstation/image_grid_page.h"
-#include "workstation/main_page.h"
-#include "workstation/operational_page.h"
-#include "workstation/period_page.h"
-#include "workstation/service_access_panel.h"
+#include "workstation/pages/image_grid_page.h"
+#include "workstation/pages/main_page.h"
+#include "workstation/pages/operational_page.h"
+#include "workstation/pages/period_page.h"
+#include "workstation/pages/service_access_panel.h"
+#include "workstation/pages/statistics_page.h"
 #include "workstation/settings.h"
-#include "workstation/statistics_page.h"
 
 namespace kovl {
 namespace {
@@ -48,7 +49,7 @@ void TfMain::CreatePages() {
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
 
-    mainPage_ = new MainPage(results_.get());
+    mainPage_ = new MainPage(*session_);
     mainPage_->setObjectName(QStringLiteral("tsMain"));
     connect(mainPage_, &MainPage::installationDateEntered, this, &TfMain::InstallationDateEntered);
     auto* scroll = new QScrollArea;
@@ -99,8 +100,7 @@ QWidget* TfMain::CreateModesPage() {
     auto* layout = new QVBoxLayout(page);
     auto* extra = EmptyGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
     auto* inner = new QVBoxLayout(extra);
-    auto* access = new ServiceAccessPanel(
-        [this] { return QString::fromStdString(settings_.serviceCodeHash); });
+    auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCodeHash); });
     access->setObjectName(QStringLiteral("ServiceAccessPanel"));
     QGroupBox* revealed[] = {
         EmptyGroup("gbThresholds", QStringLiteral(" Пороги, % ")),
@@ -128,32 +128,26 @@ QWidget* TfMain::CreateExtraPage() {
     extraPages_->setObjectName(QStringLiteral("PageControl3"));
     extraPages_->addTab(EmptyPage("tsGlobalSettings"), QStringLiteral("Глобальные настройки"));
     extraPages_->addTab(EmptyPage("tsPorts"), QStringLiteral("Конфигурация портов Ввода-Вывода"));
-    imageGrid_ = new ImageGridPage([this]() -> RecorderImage& { return *image_; });
+    imageGrid_ = new ImageGridPage(*session_);
     extraPages_->addTab(imageGrid_, QStringLiteral("Образ данных"));
     extraPages_->addTab(CreateInfoPage(), QStringLiteral("Информация об ограничителе"));
     return extraPages_;
 }
 
 QWidget* TfMain::CreateStatisticsPage() {
-    statistics_ = new StatisticsPage([this]() -> Results& { return *results_; },
-                                     [this]() -> const RecorderImage& { return *image_; },
-                                     [this] { return dataValid_; });
-    statistics_->SetPictureFolder(
-        QString::fromStdU16String(ProgramFolder(executable_).u16string()));
+    statistics_ = new StatisticsPage(*session_);
+    statistics_->SetPictureFolder(FromPath(ProgramFolder(executable_)));
     return statistics_;
 }
 
 QWidget* TfMain::CreateOperationalPage() {
-    const auto results = [this]() -> const Results& { return *results_; };
-    const auto image = [this]() -> const RecorderImage& { return *image_; };
-    operational_ = new OperationalPage(results, image);
+    operational_ = new OperationalPage(*session_);
     period_ = new PeriodPage(
-        results, image, [this] { return Specialist(); },
-        QString::fromStdU16String(ProgramFolder(executable_).u16string()));
+        *session_, [this] { return Specialist(); }, FromPath(ProgramFolder(executable_)));
     operational_->SubPages()->addTab(period_, QStringLiteral("Данные за период"));
     connect(period_, &PeriodPage::openViewerRequested, operational_,
             [this](const QString& caption, bool hasOperation) {
-                operational_->OpenViewerFor(caption.toStdString(), hasOperation);
+                operational_->OpenViewerFor(Utf8(caption), hasOperation);
             });
     return operational_;
 }

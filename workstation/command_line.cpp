@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "qtui/text_conversion.h"
+
 namespace kovl {
 
 CommandLine ParseCommandLine(const QStringList& argumentsWithoutProgram) {
@@ -19,7 +21,7 @@ CommandLine ParseCommandLine(const QStringList& argumentsWithoutProgram) {
     line.skipVersionCheck = switches.contains(QStringLiteral("/try"));
     line.alternativeSkin = switches.contains(QStringLiteral("/alt"));
     if (!text.isEmpty() && QFileInfo(text).isFile())
-        line.file = std::filesystem::path(text.toStdU16String());
+        line.file = ToPath(text);
     return line;
 }
 

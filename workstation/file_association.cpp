@@ -5,17 +5,15 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "qtui/text_conversion.h"
+
 namespace kovl {
 namespace {
-
-QString ToQString(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
 
 Status WriteText(const QString& path, const QString& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return Failure{FailureKind::File, file.errorString().toStdString()};
+        return Failure{FailureKind::File, Utf8(file.errorString())};
     return Success();
 }
 
@@ -41,7 +39,7 @@ QString DesktopExecLine(const std::filesystem::path& executable) {
     // Inside the quotes '"', '`', '$' and '\' take a backslash; the key file format then
     // doubles every backslash once more.
     QString quoted;
-    for (const QChar c : ToQString(executable)) {
+    for (const QChar c : FromPath(executable)) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             quoted += u'\\';
         quoted += c;
@@ -62,10 +60,9 @@ Status RegisterDataFileType(const std::filesystem::path& executable) {
     const QString packages = mimeFolder + QStringLiteral("/packages");
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!QDir().mkpath(packages) || !QDir().mkpath(applications))
-        return Failure{FailureKind::File, "cannot create " + dataHome.toStdString()};
+        return Failure{FailureKind::File, "cannot create " + Utf8(dataHome)};
 
-    Status mime =
-        WriteText(packages + QStringLiteral("/kovl-bbu.xml"), QString::fromUtf8(kMimePackage));
+    Status mime = WriteText(packages + QStringLiteral("/kovl-bbu.xml"), Q(kMimePackage));
     if (!mime)
         return mime;
     const QString entry = QStringLiteral("[Desktop Entry]\n"

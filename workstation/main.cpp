@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 #include "workstation/file_association.h"
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const kovl::CommandLine commandLine = kovl::ParseCommandLine(arguments);
-    const std::filesystem::path executable(QApplication::applicationFilePath().toStdU16String());
+    const std::filesystem::path executable = kovl::ToPath(QApplication::applicationFilePath());
 
     // The window writes the adjuster keys when it closes and quits at once if it cannot.
     kovl::TfMain window(commandLine, executable);

@@ -13,13 +13,11 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/format.h"
 #include "model/atomic_file.h"
-#include "model/cp1251.h"
+#include "qtui/desktop_opener.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
 #include "reports/report_lines.h"
-#include "workstation/desktop_opener.h"
-#include "workstation/prompt.h"
-#include "workstation/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -88,13 +86,13 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
         window_, Q(info.documentName), Q(kRowLimitPrompt), Q(ProposedRowLimit(results)));
     if (!entered)
         return;
-    const int rowLimit = ParseRowLimit(entered->toStdString());
+    const int rowLimit = ParseRowLimit(Utf8(*entered));
     const std::string title = ReportTitle(kind, results);
     const ReportContext context{results,
                                 sources_.image(),
                                 sources_.specialist ? sources_.specialist() : SpecialistInfo{},
-                                sources_.applicationTitle.toStdString(),
-                                SystemLocaleFormat(),
+                                Utf8(sources_.applicationTitle),
+                                sources_.locale,
                                 nullptr};
     const std::string bytes = ReportBytes(BuildReport(kind, context, title, rowLimit));
 
@@ -125,7 +123,7 @@ Status ReportController::PrintDocument(const std::string& bytes) {
     if (!CurrentPrompt().AskPrinter(window_, printer))
         return Success();
     QTextDocument document;
-    document.setHtml(Q(Cp1251ToUtf8(bytes)));
+    document.setHtml(FromCp1251(bytes));
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return Failure{FailureKind::Other, "Документ не напечатан."};
@@ -134,10 +132,8 @@ Status ReportController::PrintDocument(const std::string& bytes) {
 
 void ReportController::SaveDocument(const QString& title, const std::string& bytes) {
     const std::optional<QString> target = CurrentPrompt().AskSaveFile(
-        window_, QString::fromUtf8(kSaveTitle),
-        QDir(sources_.programFolder).filePath(QString::fromUtf8(kReportsFolder)),
-        Q(ProposedReportFileName(title.toStdString())), QString::fromUtf8(kSaveFilter),
-        QStringLiteral("html"));
+        window_, Q(kSaveTitle), QDir(sources_.programFolder).filePath(Q(kReportsFolder)),
+        Q(ProposedReportFileName(Utf8(title))), Q(kSaveFilter), QStringLiteral("html"));
     if (!target)
         return; // the temporary file stays where it is
     const QString temporary = TemporaryReportPath();
@@ -148,7 +144,7 @@ void ReportController::SaveDocument(const QString& title, const std::string& byt
     std::filesystem::rename(ToPath(temporary), ToPath(*target), error);
     if (error) {
         if (!WriteFileAtomically(ToPath(*target), AsBytes(bytes))) {
-            CurrentPrompt().ShowMessage(window_, QString::fromUtf8(kNotSavedMessage));
+            CurrentPrompt().ShowMessage(window_, Q(kNotSavedMessage));
             return;
         }
         QFile::remove(temporary);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/format.h"
 #include "analysis/results.h"
 #include "model/recorder_image.h"
 #include "reports/report_context.h"
@@ -29,6 +30,7 @@ class ReportController : public QObject {
     struct Sources {
         std::function<const Results&()> results;
         std::function<const RecorderImage&()> image;
+        LocaleFormat locale; // the session's, read once
         std::function<SpecialistInfo()> specialist;
         std::function<void(const QString&)> sendLabel; // the test monitor
         QString programFolder;

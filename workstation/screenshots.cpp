@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "workstation/TfMain.h"
-#include "workstation/TfOper.h"
-#include "workstation/operational_page.h"
+#include "workstation/dialogs/TfOper.h"
+#include "workstation/pages/operational_page.h"
 
 namespace kovl {
 namespace {

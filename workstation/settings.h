@@ -5,7 +5,8 @@
 #include <string>
 
 #include "model/outcome.h"
-#include "workstation/access_code.h"
+#include "qtui/access_code.h"
+#include "qtui/program_folders.h"
 #include "workstation/hidden_sequence.h"
 
 namespace kovl {
@@ -28,9 +29,6 @@ WorkstationSettings LoadSettings(const std::filesystem::path& iniPath);
 // Writes the four "Naladchik" keys; every other key of an existing file is kept.
 Status SaveAdjusterKeys(const std::filesystem::path& iniPath, const WorkstationSettings& settings);
 
-// Where data, documents and help live: the executable's folder when writable, else the
-// per-user data folder.
-std::filesystem::path ProgramFolder(const std::filesystem::path& executable);
 // ProgramFolder/"Данные", created when missing.
 std::filesystem::path DefaultDataFolder(const std::filesystem::path& executable);
 

@@ -1,6 +1,6 @@
 #include "workstation/shortcut_filter.h"
 
-#include "workstation/TfIdent.h"
+#include "workstation/dialogs/TfIdent.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -5,20 +5,21 @@
 
 #include <QApplication>
 
-#include "analysis/decode_pipeline.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/statistics_page.h"
+#include "workstation/pages/statistics_page.h"
+#include "workstation/session_model.h"
 
 namespace {
 
 void RefreshShownPage(benchmark::State& state, int bandWidth) {
-    const kovl::RecorderImage image = kovl::GenerateSampleImage({7, true});
-    kovl::PipelineOptions options;
-    options.bandCycles = options.bandMechanisms = options.bandWinches = bandWidth;
-    kovl::Results results = kovl::AnalyseImage(image, 0, true, options);
-    kovl::StatisticsPage page([&]() -> kovl::Results& { return results; },
-                              [&]() -> const kovl::RecorderImage& { return image; },
-                              [] { return true; });
+    const auto image = kovl::NewSampleImage({7, true});
+    kovl::SessionModel session{kovl::LocaleFormat{}};
+    session.SetBandWidths(bandWidth, bandWidth, bandWidth);
+    if (!session.LoadBytes(image->all(), false)) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    kovl::StatisticsPage page(session);
     page.resize(1100, 800);
     page.ApplyMonitoringSwitches(true, true);
     page.show();

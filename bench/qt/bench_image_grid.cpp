@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "tools/sample/sample_generator.h"
-#include "workstation/image_grid_page.h"
+#include "workstation/pages/image_grid_page.h"
+#include "workstation/session_model.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ std::size_t HeapInUse() {
 }
 
 void BM_ImageGridFillAndFirstPaint(benchmark::State& state) {
-    auto image = std::make_unique<kovl::RecorderImage>(kovl::GenerateSampleImage({7, true}));
+    const auto image = kovl::NewSampleImage({7, true});
+    kovl::SessionModel session{kovl::LocaleFormat{}};
+    if (!session.LoadBytes(image->all(), false)) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
     const std::size_t beforePage = HeapInUse();
-    kovl::ImageGridPage page([&image]() -> kovl::RecorderImage& { return *image; });
+    kovl::ImageGridPage page(session);
     page.resize(1000, 700);
     page.show();
     QCoreApplication::processEvents();

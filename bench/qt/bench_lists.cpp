@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "analysis/decode_pipeline.h"
 #include "analysis/operational_lists.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/operational_page.h"
+#include "workstation/pages/operational_page.h"
+#include "workstation/session_model.h"
 
 namespace {
 
@@ -24,17 +23,19 @@ const RecorderImage& FullImage() {
 
 void RebuildOperationalLists(benchmark::State& state) {
     const RecorderImage& image = FullImage();
-    Results results = AnalyseImage(image, 43900, true, {});
-    OperationalPage page([&]() -> const Results& { return results; },
-                         [&]() -> const RecorderImage& { return image; });
+    SessionModel session{LocaleFormat{}};
+    if (!session.LoadBytes(image.all(), false)) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    Results& results = session.results();
+    OperationalPage page(session);
     page.resize(1000, 700);
     page.show();
     QApplication::processEvents();
     const LocaleFormat locale;
     for (auto _ : state) {
-        const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-        const OperationLogIndex index =
-            OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+        const OperationLogIndex index = OperationLogIndex::ForImage(image);
         results.lvLast = BuildCycleList(image, index, locale);
         results.lvStop = BuildStopList(image, index, locale);
         page.Refresh();

@@ -54,8 +54,7 @@ inline void SetLogPosition(RecorderImage& image, std::size_t position) {
 }
 
 inline OperationLogIndex IndexOf(const RecorderImage& image) {
-    const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-    return OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+    return OperationLogIndex::ForImage(image);
 }
 
 } // namespace kovl::testing_fixture

@@ -281,7 +281,12 @@ TEST_F(CliHardening, TheVersionMessageNamesTheSizeOfAShortFile) {
          std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
         {"results " + Q(sample) + " --previous " + Q(folder / "one.bbu"),
          std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
+        {"results " + Q(folder / "one.bbu"),
+         std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
+        {"report " + Q(folder / "empty.bbu") + " --kind 1 -o " + Q(folder / "out.html"),
+         std::string(kDataVersionMessage) + " Размер файла: 0 байт" + note},
         {"info " + Q(folder / "rejected.bbu"), std::string(kDataVersionMessage) + "\n"},
+        {"results " + Q(folder / "rejected.bbu"), std::string(kDataVersionMessage) + "\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(c.arguments);

@@ -20,7 +20,7 @@ declare -A allowed=(
     [simulator/qt]="simulator protocol/qt protocol model Qt"
     [qtui]="protocol/qt model Qt"
     [config/widgets]="config qtui analysis model Qt"
-    [tools/sentiv]="protocol/qt model Qt"
+    [tools/sentiv]="qtui protocol/qt model Qt"
     [workstation]="$plain_core config/widgets qtui protocol/qt simulator/qt tools/sample Qt"
     [wifitool]="$plain_core config/widgets qtui protocol/qt simulator/qt Qt"
 )

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/operation_log.h"
+#include "model/statistics_header.h"
 
 namespace kovl {
 namespace {
@@ -336,6 +338,37 @@ TEST(OperationLogIndex, ErasedFlashLeavesTheIndexEmptyButInvalidQueriesStillMatc
     const NumberedTimestamp allFF = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_TRUE(index.Has(allFF));
     EXPECT_EQ(index.Find(allFF), FindOperationLiteral(erased, 1234, allFF));
+}
+
+} // namespace
+} // namespace kovl
+
+namespace kovl {
+namespace {
+
+TEST(OperationLogIndex, ForImageSearchesTheImageLogFromItsHeaderPointer) {
+    auto image = std::make_unique<RecorderImage>();
+    const MutableBytes log = OperationLog(*image);
+    WriteOperationHeader(log, 1000, kStamp);
+    WriteOperationHeader(log, 5000, kStamp);
+    struct Case {
+        RingPointer pointer;
+        std::size_t firstSample;
+    };
+    const Case cases[] = {
+        {{5, 360}, 1000 + kOperationHeaderSize},  // byte 3000: the marker at 1000 comes first
+        {{11, 192}, 5000 + kOperationHeaderSize}, // byte 6000: the marker at 5000 comes first
+    };
+    for (const Case& c : cases) {
+        StatisticsHeader header;
+        header.logPointer = c.pointer;
+        EncodeStatisticsHeader(header, image->page(kStatisticsPage));
+        const OperationLogIndex index = OperationLogIndex::ForImage(*image);
+        EXPECT_EQ(index.Find(kStamp), c.firstSample);
+        EXPECT_EQ(index.Find(kStamp),
+                  FindOperationLiteral(log, OperationLogPosition(c.pointer), kStamp));
+        EXPECT_TRUE(index.Has(kStamp));
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The identification dialog and the application-wide keys that act on it.
 
-#include "workstation/TfIdent.h"
+#include "workstation/dialogs/TfIdent.h"
 #include "workstation/hidden_sequence.h"
 #include "workstation/shortcut_filter.h"
 

@@ -1,10 +1,12 @@
-// The "Образ данных" grid: the dump, its colours, the jumps and the byte editing.
+// The "Образ данных" grid: the dump, its colours, the jumps, the byte editing written through
+// the session, and the image changes the session reports.
 
-#include "support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/image_grid_model.h"
-#include "workstation/image_grid_page.h"
-#include "workstation/image_regions.h"
+#include "workstation/pages/image_grid_model.h"
+#include "workstation/pages/image_grid_page.h"
+#include "workstation/pages/image_regions.h"
+#include "workstation/session_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -26,8 +28,9 @@ constexpr std::size_t kErasedLogCell = 200001;
 
 struct Fixture {
     test::ScriptedPrompt prompt; // nothing here may ask anything
-    std::unique_ptr<RecorderImage> image = std::make_unique<RecorderImage>();
-    ImageGridPage page{[this]() -> RecorderImage& { return *image; }};
+    SessionModel session{LocaleFormat{}};
+    const RecorderImage* image = &session.image();
+    ImageGridPage page{session};
     ImageGridModel* model = page.model();
     QTableView* grid = page.findChild<QTableView*>(QStringLiteral("sgRAM"));
     QLineEdit* address = page.findChild<QLineEdit*>(QStringLiteral("sEdit1"));
@@ -38,13 +41,21 @@ struct Fixture {
         page.resize(1000, 700);
         page.show();
     }
+    // A reading of the sample with a few cells set, as the session takes it in.
     void Load() {
-        *image = GenerateSampleImage({1, false});
-        image->bytes[kLogCell] = 0x12;
-        image->bytes[kErasedLogCell] = 0xFF;
-        image->bytes[77088] = 0x01;
-        image->bytes[kImageSize - 1] = 0xFF;
-        page.Refill();
+        auto reading = NewSampleImage({1, false});
+        reading->bytes[kLogCell] = 0x12;
+        reading->bytes[kErasedLogCell] = 0xFF;
+        reading->bytes[77088] = 0x01;
+        reading->bytes[kImageSize - 1] = 0xFF;
+        if (!session.LoadBytes(reading->all(), false))
+            qFatal("the sample must load");
+    }
+    // One byte changed in the session's image, as another editor would change it.
+    void Set(std::size_t offset, std::uint8_t value) {
+        const std::vector<ImageEdit> edit = {{offset / kPageSize, offset % kPageSize, {value}}};
+        if (!session.ApplyEdit(edit))
+            qFatal("the edit must fit");
     }
     QString Text(int row, int column) const { return model->index(row, column).data().toString(); }
     QModelIndex CellOf(std::size_t offset) const {
@@ -239,11 +250,12 @@ class ImageGridTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         QSignalSpy edited(&f.page, &ImageGridPage::imageEdited);
         constexpr std::size_t kA = 5000, kB = 5001, kC = 70000;
-        f.image->bytes[kA] = 0x11;
-        f.image->bytes[kB] = 0x22;
-        f.image->bytes[kC] = 0x33;
-        f.page.Refill();
-        const RecorderImage before = *f.image;
+        f.Set(kA, 0x11);
+        f.Set(kB, 0x22);
+        f.Set(kC, 0x33);
+        QCOMPARE(f.CellOf(kC).data().toString(), QStringLiteral("33"));
+        const auto before = std::make_unique<RecorderImage>(*f.image);
+        QSignalSpy changed(&f.session, &SessionModel::imageChanged);
 
         // Not editable until the switch is down.
         QVERIFY(!(f.model->flags(f.CellOf(kA)) & Qt::ItemIsEditable));
@@ -267,7 +279,7 @@ class ImageGridTest : public QObject {
         type(kA, QStringLiteral("1FF"), true);
         type(kB, QStringLiteral("G0"), true);
         QCOMPARE(f.CellOf(kA).data().toString(), QStringLiteral("1FF"));
-        QCOMPARE(f.image->bytes[kA], before.bytes[kA]); // nothing stored yet
+        QCOMPARE(f.image->bytes[kA], before->bytes[kA]); // nothing stored yet
         type(kC, QString(), false); // left open: pressing the switch still takes it
         QCOMPARE(edited.count(), 0);
 
@@ -278,10 +290,19 @@ class ImageGridTest : public QObject {
         QCOMPARE(f.image->bytes[kA], std::uint8_t{0xFF});
         QCOMPARE(f.image->bytes[kB], std::uint8_t{0x00});
         QCOMPARE(f.image->bytes[kC], std::uint8_t{0x00});
-        std::size_t changed = 0;
+        std::size_t differing = 0;
         for (std::size_t i = 0; i < kImageSize; ++i)
-            changed += f.image->bytes[i] != before.bytes[i] ? 1u : 0u;
-        QCOMPARE(changed, std::size_t{3});
+            differing += f.image->bytes[i] != before->bytes[i] ? 1u : 0u;
+        QCOMPARE(differing, std::size_t{3});
+        // Written through the session, which names the pages from the first to the last edit.
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), static_cast<int>(kA / kPageSize));
+        QCOMPARE(changed.at(0).at(1).toInt(),
+                 static_cast<int>(kC / kPageSize - kA / kPageSize + 1));
+        const std::vector<ImageEdit> runs = edited.at(0).at(0).value<std::vector<ImageEdit>>();
+        QCOMPARE(runs.size(), std::size_t{2}); // A and B are neighbours
+        QCOMPARE(runs[0].bytes, (std::vector<std::uint8_t>{0xFF, 0x00}));
+        QCOMPARE(runs[1].page * kPageSize + runs[1].offset, kC);
         // Refilled: the cells show the stored bytes, and are read-only again.
         QCOMPARE(f.CellOf(kA).data().toString(), QStringLiteral("FF"));
         QCOMPARE(f.CellOf(kB).data().toString(), QStringLiteral("00"));
@@ -289,9 +310,37 @@ class ImageGridTest : public QObject {
         QVERIFY(!(f.model->flags(f.CellOf(kA)) & Qt::ItemIsEditable));
     }
 
+    void changesElsewhereRepaintOnlyTheirRows() {
+        Fixture f;
+        f.Load();
+        QAbstractItemModelTester tester(f.model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(f.model, &QAbstractItemModel::modelReset);
+        QSignalSpy repainted(f.model, &QAbstractItemModel::dataChanged);
+        QTest::mouseClick(f.editSwitch, Qt::LeftButton);
+        QVERIFY(f.model->setData(f.CellOf(100), QStringLiteral("AB")));
+        repainted.clear();
+
+        f.Set(10 * kPageSize + 7, 0x42); // page 10: rows 331..363
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(repainted.count(), 1);
+        const auto top = repainted.at(0).at(0).value<QModelIndex>();
+        const auto bottom = repainted.at(0).at(1).value<QModelIndex>();
+        QCOMPARE(top.row(), 331);
+        QCOMPARE(bottom.row(), 363);
+        QCOMPARE(f.CellOf(10 * kPageSize + 7).data().toString(), QStringLiteral("42"));
+        QCOMPARE(f.model->pendingEdits(), std::size_t{1}); // the operator's edit stays
+
+        // A new reading fills the grid afresh.
+        f.Load();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(f.model->pendingEdits(), std::size_t{0});
+    }
+
     void switchWithoutAnImageLeavesTheImageAlone() {
         Fixture f;
-        f.image->bytes[3] = 0x5A;
+        f.Set(3, 0x5A);
+        QCOMPARE(f.model->rowCount(), 2); // a changed byte is no reading to show
         QSignalSpy edited(&f.page, &ImageGridPage::imageEdited);
         QTest::mouseClick(f.editSwitch, Qt::LeftButton);
         QVERIFY(!(f.model->flags(f.model->index(1, 4)) & Qt::ItemIsEditable));

@@ -1,8 +1,8 @@
 // The installer identification dialog and the installation date rule.
 
-#include "support/scripted_prompt.h"
 #include "config/installation_date.h"
-#include "workstation/TfYstanovcshik.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
 
 #include <QLabel>
 #include <QLineEdit>

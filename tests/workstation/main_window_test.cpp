@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -17,8 +19,8 @@
 #include "model/ini_file.h"
 #include "model/period_combination.h"
 #include "model/recorder_image.h"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
@@ -61,6 +63,14 @@ class MainWindowTest : public QObject {
     static void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
+    }
+
+    // The text the image grid shows for an image byte.
+    static QString GridCell(const TfMain& window, std::size_t offset) {
+        const QAbstractItemModel* grid = Find<QTableView>(&window, "sgRAM")->model();
+        return grid->index(static_cast<int>(offset / 16) + 1, static_cast<int>(offset % 16) + 1)
+            .data()
+            .toString();
     }
 
     static void ExpectLoadedButtons(const TfMain& window) {
@@ -178,6 +188,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kDataVersionMessage)});
         QVERIFY(!window.dataValid());
         QCOMPARE(Text(window, "eMarka"), marka);
+        // The grid shows what the image now holds: the refused reading.
+        QCOMPARE(window.image().bytes[kDataVersionOffset], std::uint8_t{3});
+        QCOMPARE(GridCell(window, kDataVersionOffset), QStringLiteral("03"));
         ExpectLoadedButtons(window);
         QVERIFY(
             Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("other.bbu")));
@@ -217,6 +230,39 @@ class MainWindowTest : public QObject {
         QVERIFY(window.results().eStartDateCheck != startBefore);
         QCOMPARE(Text(window, "eStartDateCheck"),
                  QString::fromStdString(window.results().eStartDateCheck));
+    }
+
+    void gridEditsReachTheImageThatIsSaved() {
+        test::ScriptedPrompt prompt;
+        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        window.show();
+        Open(window, prompt, samplePath_);
+        constexpr std::size_t kOffset = 5000;
+        const QString before = GridCell(window, kOffset);
+        QCOMPARE(before, QStringLiteral("%1")
+                             .arg(window.image().bytes[kOffset], 2, 16, QLatin1Char('0'))
+                             .toUpper());
+        const std::string kp = window.results().eKp;
+
+        auto* editSwitch = Find<QPushButton>(&window, "sBitBtn11");
+        editSwitch->click();
+        auto* grid = Find<QTableView>(&window, "sgRAM");
+        const QModelIndex cell = grid->model()->index(kOffset / 16 + 1, kOffset % 16 + 1);
+        const QString typed =
+            before == QStringLiteral("5A") ? QStringLiteral("A5") : QStringLiteral("5A");
+        QVERIFY(grid->model()->setData(cell, typed));
+        editSwitch->click();
+        QCOMPARE(window.image().bytes[kOffset], typed == QStringLiteral("5A") ? 0x5A : 0xA5);
+        QCOMPARE(GridCell(window, kOffset), typed);
+        QCOMPARE(window.results().eKp, kp); // an edit does not decode the image again
+
+        const QString target = dir_->filePath(QStringLiteral("edited.bbu"));
+        prompt.saveFiles.push_back(target);
+        Find<QAction>(&window, "SaveData")->trigger();
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(static_cast<std::uint8_t>(saved.readAll().at(kOffset)),
+                 window.image().bytes[kOffset]);
     }
 
     void saveCancelledAndConfirmed() {

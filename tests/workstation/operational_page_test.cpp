@@ -20,13 +20,14 @@
 #include "model/identification_page.h"
 #include "model/operation_log.h"
 #include "model/statistics_header.h"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "qtui/chart_widget.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfOper.h"
-#include "workstation/chart_widget.h"
-#include "workstation/operational_list_model.h"
-#include "workstation/operational_page.h"
+#include "workstation/dialogs/TfOper.h"
+#include "workstation/pages/list_columns.h"
+#include "workstation/pages/operational_page.h"
+#include "workstation/session_model.h"
 
 using namespace kovl;
 
@@ -48,22 +49,17 @@ class OperationalPageTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        image_ = GenerateSampleImage({1, false});
-        const auto id = DecodeIdentificationPage(image_.page(kIdentificationPage));
-        results_ = AnalyseImage(image_, DateTimeFromDayNumber(id.regSetupDay), true, {});
-        QVERIFY(results_.valid);
-        QVERIFY(!results_.lvLast.empty());
-        QVERIFY(!results_.lvStop.empty());
-    }
+    void initTestCase() { image_ = GenerateSampleImage({1, false}); }
 
     void init() {
-        results_.valid = true;
+        session_ = std::make_unique<SessionModel>(LocaleFormat{});
+        QVERIFY(session_->LoadBytes(image_.all(), false).ok());
+        QVERIFY(results().valid);
+        QVERIFY(!results().lvLast.empty());
+        QVERIFY(!results().lvStop.empty());
         shown_ = 0;
         prompt_ = std::make_unique<test::ScriptedPrompt>();
-        page_ =
-            std::make_unique<OperationalPage>([this]() -> const Results& { return results_; },
-                                              [this]() -> const RecorderImage& { return image_; });
+        page_ = std::make_unique<OperationalPage>(*session_);
         page_->Refresh();
         page_->resize(1000, 700);
         page_->show();
@@ -76,6 +72,7 @@ class OperationalPageTest : public QObject {
     void cleanup() {
         page_.reset();
         prompt_.reset();
+        session_.reset();
     }
 
     void listsShowTheRowsOfTheResults() {
@@ -87,24 +84,36 @@ class OperationalPageTest : public QObject {
 
         QCOMPARE(page_->SubPages()->tabText(0), QStringLiteral("Последние циклы "));
         QAbstractItemModel* model = last_->model();
-        QCOMPARE(model->rowCount(), static_cast<int>(results_.lvLast.size()));
-        QCOMPARE(stop_->model()->rowCount(), static_cast<int>(results_.lvStop.size()));
+        QCOMPARE(model->rowCount(), static_cast<int>(results().lvLast.size()));
+        QCOMPARE(stop_->model()->rowCount(), static_cast<int>(results().lvStop.size()));
         QCOMPARE(model->columnCount(), 11);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата и время"));
         QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Кран"));
         QCOMPARE(model->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Состояние"));
 
         QCOMPARE(model->index(0, 0).data().toString(), kNewestCycle);
-        QVERIFY(model->index(0, 0).data(OperationalListModel::HasOperationRole).toBool());
+        QVERIFY(model->index(0, 0).data(HasOperationRole).toBool());
         QVERIFY(model->index(0, 0).data(Qt::DecorationRole).canConvert<QIcon>());
-        const OperationalRow& row = results_.lvLast[3];
+        const OperationalRow& row = results().lvLast[3];
         QCOMPARE(model->index(3, 5).data().toString(), QString::fromStdString(row.cells[4]));
         QCOMPARE(model->index(3, 10).data().toString(), QString::fromStdString(row.cells[9]));
-        QCOMPARE(model->index(3, 0).data(OperationalListModel::HasOperationRole).toBool(),
-                 row.hasOperation);
+        QCOMPARE(model->index(3, 0).data(HasOperationRole).toBool(), row.hasOperation);
 
         QCOMPARE(last_->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         QCOMPARE(last_->rowHeight(0), last_->rowHeight(model->rowCount() - 1));
+    }
+
+    void listsFollowTheReadingsOfTheSession() {
+        QAbstractItemModelTester tester(last_->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString newestBefore = last_->model()->index(0, 0).data().toString();
+        const RecorderImage other = GenerateSampleImage({3, false});
+        QVERIFY(session_->LoadBytes(other.all(), false).ok()); // no Refresh() by hand
+        QCOMPARE(last_->model()->rowCount(), static_cast<int>(results().lvLast.size()));
+        QCOMPARE(stop_->model()->rowCount(), static_cast<int>(results().lvStop.size()));
+        const QString newest = last_->model()->index(0, 0).data().toString();
+        QCOMPARE(newest, QString::fromStdString(results().lvLast[0].caption));
+        QVERIFY(newest != newestBefore);
     }
 
     void clickOnAMarkedRowOpensTheViewer() {
@@ -126,7 +135,7 @@ class OperationalPageTest : public QObject {
         QCOMPARE(shown_, 1);
         QVERIFY(seen && seen->found);
         const RingRecord newest =
-            DecodeRingRecord(RingSlot(image_, Ring::Cycles, results_.lvLast[0].slot));
+            DecodeRingRecord(RingSlot(image_, Ring::Cycles, results().lvLast[0].slot));
         QVERIFY(QString::fromStdString(seen->title)
                     .startsWith(QStringLiteral("Метка времени: ") + kNewestCycle +
                                 QStringLiteral("    Длительность: ")));
@@ -150,21 +159,21 @@ class OperationalPageTest : public QObject {
     void unmarkedRowOrInvalidDataOpensNothing() {
         page_->SetViewerRunner([&](TfOper&) { ++shown_; });
         int unmarked = -1;
-        for (std::size_t i = 0; i < results_.lvLast.size() && unmarked < 0; ++i)
-            if (!results_.lvLast[i].hasOperation && !results_.lvLast[i].caption.empty())
+        for (std::size_t i = 0; i < results().lvLast.size() && unmarked < 0; ++i)
+            if (!results().lvLast[i].hasOperation && !results().lvLast[i].caption.empty())
                 unmarked = static_cast<int>(i);
         QVERIFY(unmarked >= 0);
         last_->scrollTo(last_->model()->index(unmarked, 0));
         QTest::mouseClick(last_->viewport(), Qt::LeftButton, {}, RowCentre(last_, unmarked));
         QCOMPARE(shown_, 0);
 
-        results_.valid = false;
+        results().valid = false;
         last_->scrollToTop();
         QTest::mouseClick(last_->viewport(), Qt::LeftButton, {}, RowCentre(last_, 0));
-        page_->OpenViewerFor(results_.lvLast[0].caption, true);
+        page_->OpenViewerFor(results().lvLast[0].caption, true);
         QCOMPARE(shown_, 0);
-        results_.valid = true;
-        page_->OpenViewerFor(results_.lvLast[0].caption, true);
+        results().valid = true;
+        page_->OpenViewerFor(results().lvLast[0].caption, true);
         QCOMPARE(shown_, 1); // the same row opens with valid data
     }
 
@@ -333,8 +342,10 @@ class OperationalPageTest : public QObject {
     }
 
   private:
+    Results& results() { return session_->results(); }
+
     RecorderImage image_;
-    Results results_;
+    std::unique_ptr<SessionModel> session_;
     int shown_ = 0;
     std::unique_ptr<test::ScriptedPrompt> prompt_;
     std::unique_ptr<OperationalPage> page_;

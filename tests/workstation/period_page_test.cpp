@@ -18,21 +18,21 @@
 #include <climits>
 #include <memory>
 
-#include "analysis/decode_pipeline.h"
 #include "analysis/format.h"
 #include "analysis/period_view.h"
 #include "model/Structu.h"
 #include "model/operation_log.h"
-#include "model/statistics_header.h"
 #include "reports/report_kind.h"
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "tests/workstation/support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #pragma GCC diagnostic pop
+#include "qtui/rows_table_model.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/period_list_model.h"
-#include "workstation/period_page.h"
+#include "workstation/pages/list_columns.h"
+#include "workstation/pages/period_page.h"
+#include "workstation/session_model.h"
 
 namespace {
 
@@ -84,7 +84,9 @@ class PeriodPageTest : public QObject {
     QString PagePath() const { return folder_->filePath(QStringLiteral("$temp$.html")); }
 
     kovl::RecorderImage image_;
-    kovl::Results results_;
+    // Anything but the system's conventions, so a page that asks the system shows it.
+    kovl::LocaleFormat locale_{.decimalSeparator = ";"};
+    std::unique_ptr<kovl::SessionModel> session_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<kovl::PeriodPage> page_;
     std::unique_ptr<kovl::test::ScriptedPrompt> prompt_;
@@ -92,17 +94,17 @@ class PeriodPageTest : public QObject {
 
 void PeriodPageTest::initTestCase() {
     image_ = kovl::GenerateSampleImage({1, false});
-    results_ = kovl::AnalyseImage(image_, Moment(2020, 1, 1), true, {});
-    QVERIFY(results_.valid);
 }
 
 void PeriodPageTest::init() {
+    session_ = std::make_unique<kovl::SessionModel>(locale_);
+    QVERIFY(session_->LoadBytes(image_.all(), false).ok());
+    QVERIFY(session_->results().valid);
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     prompt_ = std::make_unique<kovl::test::ScriptedPrompt>();
     page_ = std::make_unique<kovl::PeriodPage>(
-        [this]() -> const kovl::Results& { return results_; },
-        [this]() -> const kovl::RecorderImage& { return image_; },
+        *session_,
         [] {
             return kovl::SpecialistInfo{"Иванов И.И.", "Лаборатория", "17", "2030"};
         },
@@ -114,6 +116,7 @@ void PeriodPageTest::cleanup() {
     page_.reset();
     prompt_.reset();
     folder_.reset();
+    session_.reset();
 }
 
 void PeriodPageTest::Type(const char* name, const QString& digits) {
@@ -131,11 +134,8 @@ void PeriodPageTest::ShowPeriod(const QString& start, const QString& end) {
 
 kovl::PeriodView PeriodPageTest::Expected(kovl::DateTime start, kovl::DateTime end,
                                           int minSeconds) const {
-    const auto index = kovl::OperationLogIndex::Build(
-        kovl::OperationLog(image_),
-        kovl::OperationLogPosition(
-            kovl::DecodeStatisticsHeader(image_.page(kovl::kStatisticsPage)).logPointer));
-    return kovl::ShowPeriodData(image_, index, start, end, minSeconds, kovl::SystemLocaleFormat());
+    const auto index = kovl::OperationLogIndex::ForImage(image_);
+    return kovl::ShowPeriodData(image_, index, start, end, minSeconds, locale_);
 }
 
 void PeriodPageTest::startsEmptyWithTheLowerLimit() {
@@ -180,11 +180,11 @@ void PeriodPageTest::emptyDateIsRefused() {
 }
 
 void PeriodPageTest::withoutValidDataNothingHappens() {
-    results_.valid = false;
+    session_->results().valid = false;
     ShowPeriod(QStringLiteral("01122022"), QStringLiteral("13012023"));
     prompt_->texts.push_back(QStringLiteral("2"));
     QTest::mouseClick(Find<QPushButton>("sBitBtn10"), Qt::LeftButton);
-    results_.valid = true;
+    session_->results().valid = true;
     QCOMPARE(Find<QTableView>("lvLasts")->model()->rowCount(), 0);
     QVERIFY(prompt_->textCaptions.isEmpty() && prompt_->messages.isEmpty());
     QVERIFY(!QFile::exists(PagePath()));
@@ -211,8 +211,7 @@ void PeriodPageTest::periodListsItsCyclesNewestFirst() {
         QCOMPARE(model->index(row, 0).data().toString(), Text(want.caption));
         QCOMPARE(model->index(row, 5).data().toString(), Text(want.cells[4]));
         QCOMPARE(model->index(row, 6).data().toString(), Text(want.state));
-        QCOMPARE(model->index(row, 0).data(kovl::PeriodListModel::HasOperationRole).toBool(),
-                 want.hasOperation);
+        QCOMPARE(model->index(row, 0).data(kovl::HasOperationRole).toBool(), want.hasOperation);
     }
     QCOMPARE(Find<QLineEdit>("deAllTime")->text(), Text(expected.deAllTime));
     QCOMPARE(Find<QLineEdit>("deAllCnt")->text(), Text(expected.deAllCnt));
@@ -236,8 +235,8 @@ void PeriodPageTest::endBeforeStartListsNothing() {
     QVERIFY(prompt_->messages.isEmpty());
     QCOMPARE(Find<QTableView>("lvLasts")->model()->rowCount(), 0);
     QCOMPARE(page_->View().allTimeHours, 11.0 * 24);
-    QCOMPARE(Find<QLineEdit>("deAllTime")->text(),
-             Text(kovl::FormatFixed(264, 1, kovl::SystemLocaleFormat())));
+    QCOMPARE(Find<QLineEdit>("deAllTime")->text(), Text(kovl::FormatFixed(264, 1, locale_)));
+    QCOMPARE(Find<QLineEdit>("deAllTime")->text(), QStringLiteral("264;0"));
     QCOMPARE(Find<QLineEdit>("deAllCnt")->text(), QStringLiteral("0"));
 }
 
@@ -295,9 +294,7 @@ void PeriodPageTest::unwritableFolderShowsTheFailure() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     page_ = std::make_unique<kovl::PeriodPage>(
-        [this]() -> const kovl::Results& { return results_; },
-        [this]() -> const kovl::RecorderImage& { return image_; },
-        [] { return kovl::SpecialistInfo{}; }, blocker + QStringLiteral("/folder"));
+        *session_, [] { return kovl::SpecialistInfo{}; }, blocker + QStringLiteral("/folder"));
     prompt_->texts.push_back(QStringLiteral("2"));
     QTest::mouseClick(Find<QPushButton>("sBitBtn10"), Qt::LeftButton);
     QCOMPARE(prompt_->messages.size(), 1);
@@ -321,11 +318,15 @@ void PeriodPageTest::failedOpenerIsReported() {
 }
 
 void PeriodPageTest::modelPassesTheTester() {
-    kovl::PeriodListModel model;
+    kovl::RowsTableModel model(kovl::PeriodColumns::Captions());
+    const kovl::PeriodColumns columns;
+    const auto cell = [&columns](const kovl::PeriodRow& row, int column, int role) {
+        return columns.Cell(row, column, role);
+    };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const kovl::PeriodView full = Expected(Moment(2022, 12, 1), Moment(2023, 1, 13), 5);
     const kovl::PeriodView none = Expected(Moment(2023, 1, 13), Moment(2022, 12, 1), 5);
-    model.Reset(&full.lvLasts);
+    model.ShowRows(full.lvLasts, cell);
     QCOMPARE(model.rowCount(), static_cast<int>(full.lvLasts.size()));
     QCOMPARE(model.columnCount(), 7);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата и время"));
@@ -333,13 +334,13 @@ void PeriodPageTest::modelPassesTheTester() {
     QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Состояние"));
     for (int row = 0; row < model.rowCount(); ++row) {
         const int image = full.lvLasts[static_cast<std::size_t>(row)].image;
-        QCOMPARE(model.index(row, 0).data(kovl::PeriodListModel::RowImageRole).toInt(), image);
+        QCOMPARE(model.index(row, 0).data(kovl::RowImageRole).toInt(), image);
         QCOMPARE(model.index(row, 0).data(Qt::DecorationRole).isValid(), image != 0);
         QVERIFY(!model.index(row, 1).data(Qt::DecorationRole).isValid());
     }
-    model.Reset(&none.lvLasts);
+    model.ShowRows(none.lvLasts, cell);
     QCOMPARE(model.rowCount(), 0);
-    model.Reset(nullptr);
+    model.Clear();
     QCOMPARE(model.rowCount(), 0);
 }
 

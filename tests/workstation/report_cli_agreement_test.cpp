@@ -26,8 +26,8 @@
 #include "model/service_page.h"
 #include "model/statistics_header.h"
 #include "reports/report_kind.h"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 

@@ -22,7 +22,7 @@
 #include "model/identification_page.h"
 #include "reports/report_kind.h"
 #include "reports/report_lines.h"
-#include "tests/workstation/support/scripted_prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/report_controller.h"
 
@@ -77,6 +77,12 @@ class PdfPrompt final : public kovl::Prompt {
 
 } // namespace
 
+// The documents take the conventions the window's session was given; anything but the system's
+// shows a controller that asks the system.
+kovl::LocaleFormat SessionLocale() {
+    return kovl::LocaleFormat{.decimalSeparator = ";"};
+}
+
 class ReportControllerTest : public QObject {
     Q_OBJECT
 
@@ -105,6 +111,7 @@ class ReportControllerTest : public QObject {
         kovl::ReportController::Sources sources;
         sources.results = [this]() -> const kovl::Results& { return results_; };
         sources.image = [this]() -> const kovl::RecorderImage& { return image_; };
+        sources.locale = locale_;
         sources.specialist = [this] { return specialist_; };
         sources.sendLabel = [this](const QString& label) { labels_ << label; };
         sources.programFolder = folder_.path();
@@ -160,6 +167,15 @@ class ReportControllerTest : public QObject {
         QCOMPARE(labels_, QStringList(5, QStringLiteral("OPER_SAVE")));
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(controller_->TemporaryReportPath(), TempPath());
+    }
+
+    void documentsTakeTheSessionsConventions() {
+        kovl::test::ScriptedPrompt prompt;
+        prompt.texts.push_back(QStringLiteral("5"));
+        Item(QStringLiteral("MenuItem12"))->trigger();
+        const QByteArray bytes = ReadAll(TempPath());
+        QCOMPARE(bytes, Expected(ReportKind::Protocol2, 5));
+        QVERIFY(bytes != Expected(ReportKind::Protocol2, 5, kovl::LocaleFormat{}));
     }
 
     void cancelledRowLimitBuildsNothingButIsReported() {
@@ -311,8 +327,10 @@ class ReportControllerTest : public QObject {
         return item;
     }
     QByteArray Expected(ReportKind kind, int rowLimit) const {
-        const kovl::ReportContext context{
-            results_, image_, specialist_, "KOVL", kovl::SystemLocaleFormat(), nullptr};
+        return Expected(kind, rowLimit, locale_);
+    }
+    QByteArray Expected(ReportKind kind, int rowLimit, const kovl::LocaleFormat& locale) const {
+        const kovl::ReportContext context{results_, image_, specialist_, "KOVL", locale, nullptr};
         const std::string bytes = kovl::ReportBytes(
             kovl::BuildReport(kind, context, kovl::ReportTitle(kind, results_), rowLimit));
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -321,6 +339,7 @@ class ReportControllerTest : public QObject {
     kovl::RecorderImage image_;
     kovl::Results results_;
     kovl::SpecialistInfo specialist_;
+    kovl::LocaleFormat locale_ = SessionLocale();
     QTemporaryDir folder_;
     QStringList labels_;
     std::unique_ptr<QWidget> window_;

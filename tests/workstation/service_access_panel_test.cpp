@@ -1,8 +1,8 @@
 // The access-code panel of the mode page.
 
-#include "support/scripted_prompt.h"
-#include "workstation/access_code.h"
-#include "workstation/service_access_panel.h"
+#include "qtui/access_code.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "workstation/pages/service_access_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>

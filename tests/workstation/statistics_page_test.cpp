@@ -1,5 +1,6 @@
 // The statistics page: band changes rebuild their view and the working model, switches show
-// and hide series, sub-pages follow the monitoring switches, the 3D choice, print and save.
+// and hide series, sub-pages follow the monitoring switches and the session's readings, the 3D
+// choice, print and save.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,12 +23,13 @@
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #pragma GCC diagnostic pop
+#include "qtui/chart_widget.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/chart_widget.h"
-#include "workstation/statistics_page.h"
+#include "workstation/pages/statistics_page.h"
+#include "workstation/session_model.h"
 
 using namespace kovl;
 
@@ -64,17 +66,19 @@ class StatisticsPageTest : public QObject {
     void initTestCase() {
         image_ = GenerateSampleImage({1, false});
         const auto id = DecodeIdentificationPage(image_.page(kIdentificationPage));
-        original_ = AnalyseImage(image_, DateTimeFromDayNumber(id.regSetupDay), true, {});
+        PipelineOptions options;
+        options.locale = locale_;
+        original_ = AnalyseImage(image_, DateTimeFromDayNumber(id.regSetupDay), true, options);
         QVERIFY(original_.valid);
     }
 
     void init() {
-        results_ = original_;
-        valid_ = true;
+        session_ = std::make_unique<SessionModel>(locale_);
+        QVERIFY(session_->LoadBytes(image_.all(), false).ok());
+        QVERIFY(session_->valid());
+        QCOMPARE(results().eKp, original_.eKp); // the session ran the pipeline with its locale
         prompt_ = std::make_unique<test::ScriptedPrompt>();
-        page_ = std::make_unique<StatisticsPage>(
-            [this]() -> Results& { return results_; },
-            [this]() -> const RecorderImage& { return image_; }, [this] { return valid_; });
+        page_ = std::make_unique<StatisticsPage>(*session_);
         page_->Refresh();
         page_->ApplyMonitoringSwitches(true, true);
         page_->resize(1100, 800);
@@ -85,15 +89,16 @@ class StatisticsPageTest : public QObject {
     void cleanup() {
         page_.reset();
         prompt_.reset();
+        session_.reset();
     }
 
     void showsTheViewsOfTheWorkingModel() {
         QCOMPARE(page_->objectName(), QStringLiteral("StatisticsPage"));
         auto* table = Find<QTableWidget>(page_.get(), "lvLoad");
-        QCOMPARE(table->rowCount(), static_cast<int>(results_.lvLoad.rows.size()));
+        QCOMPARE(table->rowCount(), static_cast<int>(results().lvLoad.rows.size()));
         QCOMPARE(table->columnCount(), 7);
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Нагрузка, %"));
-        QCOMPARE(table->item(0, 1)->text(), QString::fromStdString(results_.lvLoad.rows[0].band));
+        QCOMPARE(table->item(0, 1)->text(), QString::fromStdString(results().lvLoad.rows[0].band));
         QCOMPARE(Find<QTableWidget>(page_.get(), "lvTimes")->columnCount(), 6);
         auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
         QCOMPARE(chart->SeriesCount(), 5);
@@ -108,24 +113,85 @@ class StatisticsPageTest : public QObject {
         const int rowsAt20 = table->rowCount();
         QTest::mouseClick(Radio(page_.get(), "rgStep", QStringLiteral("5")), Qt::LeftButton);
         QCOMPARE(page_->BandWidths()[0], 5);
-        QCOMPARE(results_.lvLoad.bandWidth, 5);
-        const StatisticsView expected = FillCycleView(image_, 5, SystemLocaleFormat(), {});
-        QCOMPARE(results_.lvLoad.rows.size(), expected.rows.size());
+        QCOMPARE(results().lvLoad.bandWidth, 5);
+        const StatisticsView expected = FillCycleView(image_, 5, locale_, {});
+        QCOMPARE(results().lvLoad.rows.size(), expected.rows.size());
         QCOMPARE(table->rowCount(), static_cast<int>(expected.rows.size()));
         QVERIFY(table->rowCount() > rowsAt20);
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int v = 0; v < 5; ++v)
+                QCOMPARE(
+                    table->item(r, v + 2)->text(),
+                    QString::fromStdString(expected.rows[std::size_t(r)].values[std::size_t(v)]));
         auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
         for (int i = 0; i < chart->SeriesCount(); ++i)
             QCOMPARE(chart->SeriesPoints(i), Points(expected.series[std::size_t(i)]));
         // The other views stay as they were.
-        QCOMPARE(results_.lvTimes.bandWidth, 20);
+        QCOMPARE(results().lvTimes.bandWidth, 20);
+    }
+
+    void rebuildTakesTheSessionsConventions() {
+        ShowTab(1);
+        QTest::mouseClick(Radio(page_.get(), "rgStep2", QStringLiteral("10")), Qt::LeftButton);
+        const StatisticsView expected = FillMechanismHoursView(image_, 10, locale_, {});
+        auto* table = Find<QTableWidget>(page_.get(), "lvTimes");
+        QCOMPARE(table->rowCount(), static_cast<int>(expected.rows.size()));
+        bool decimals = false;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int v = 0; v < 4; ++v) {
+                const QString text = table->item(r, v + 2)->text();
+                QCOMPARE(text, QString::fromStdString(
+                                   expected.rows[std::size_t(r)].values[std::size_t(v)]));
+                decimals = decimals || text.contains(u';');
+            }
+        QVERIFY(decimals);
     }
 
     void bandChangeWithoutValidDataKeepsTheModel() {
-        valid_ = false;
+        // A reading whose data version is refused leaves the data invalid.
+        RecorderImage refused = image_;
+        refused.bytes[kDataVersionOffset] = 3;
+        QCOMPARE(session_->LoadBytes(refused.all(), false).kind(), FailureKind::DataVersion);
+        QVERIFY(!session_->valid());
         ShowTab(1);
         QTest::mouseClick(Radio(page_.get(), "rgStep2", QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(page_->BandWidths()[1], 1);
-        QCOMPARE(results_.lvTimes.bandWidth, 20);
+        QCOMPARE(results().lvTimes.bandWidth, 20);
+    }
+
+    void followsTheReadingsOfTheSession() {
+        auto* table = Find<QTableWidget>(page_.get(), "lvLoad");
+        auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
+        const QString before = table->item(0, 2)->text();
+        const RecorderImage other = GenerateSampleImage({3, false});
+        QVERIFY(session_->LoadBytes(other.all(), false).ok()); // no Refresh() by hand
+        const StatisticsView& shown = results().lvLoad;
+        QCOMPARE(table->rowCount(), static_cast<int>(shown.rows.size()));
+        bool changed = false;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QCOMPARE(table->item(r, 2)->text(),
+                     QString::fromStdString(shown.rows[std::size_t(r)].values[0]));
+            changed = changed || table->item(r, 2)->text() != before;
+        }
+        QVERIFY(changed);
+        QCOMPARE(chart->SeriesPoints(0), Points(shown.series[0]));
+    }
+
+    void bandChoicesGoToTheSession() {
+        QTest::mouseClick(Radio(page_.get(), "rgStep", QStringLiteral("5")), Qt::LeftButton);
+        ShowTab(2);
+        QTest::mouseClick(Radio(page_.get(), "rgStep3", QStringLiteral("1")), Qt::LeftButton);
+        QVERIFY(session_->LoadBytes(image_.all(), false).ok());
+        QCOMPARE(results().lvLoad.bandWidth, 5);
+        QCOMPARE(results().lvTimes.bandWidth, 20);
+        QCOMPARE(results().lvLebs.bandWidth, 1);
+
+        // A page made for a session starts from the session's choices.
+        SessionModel other(locale_);
+        other.SetBandWidths(10, 1, 5);
+        StatisticsPage page(other);
+        QCOMPARE(page.BandWidths(), (std::array<int, 3>{10, 1, 5}));
+        QVERIFY(Radio(&page, "rgStep2", QStringLiteral("1"))->isChecked());
     }
 
     void switchHidesItsSeriesAndRescalesTheAxis() {
@@ -134,16 +200,16 @@ class StatisticsPageTest : public QObject {
         std::vector<bool> shown;
         for (const char* name : {"chbKran", "chbLeb1", "chbLeb2", "chbLeb3", "chbLeb4"})
             shown.push_back(Find<QCheckBox>(page_.get(), name)->isChecked());
-        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results_.lvLoad, shown));
+        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results().lvLoad, shown));
         const double before = chart->LeftAxisMaximum();
         Toggle(crane);
         QVERIFY(!crane->isChecked());
         QVERIFY(!chart->SeriesVisible(0));
         shown[0] = false;
-        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results_.lvLoad, shown));
+        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results().lvLoad, shown));
         // The crane counts every cycle, so it is the largest series of the sample.
         QVERIFY(chart->LeftAxisMaximum() < before);
-        QCOMPARE(results_.lvLoad.seriesSwitchOn, shown);
+        QCOMPARE(results().lvLoad.seriesSwitchOn, shown);
         // A click never rebuilds: the crane stays off through a band change too.
         QTest::mouseClick(Radio(page_.get(), "rgStep", QStringLiteral("10")), Qt::LeftButton);
         QVERIFY(!crane->isChecked());
@@ -184,8 +250,8 @@ class StatisticsPageTest : public QObject {
         const int mechanisms = TabIndex(tabs, QStringLiteral("Работа механизмов "));
         const int winches = TabIndex(tabs, QStringLiteral("Работа лебёдок"));
         QVERIFY(mechanisms >= 0 && winches >= 0);
-        results_.mechanismMonitoring = false;
-        results_.winchMonitoring = true;
+        results().mechanismMonitoring = false;
+        results().winchMonitoring = true;
         page_->Refresh();
         QVERIFY(!tabs->isTabVisible(mechanisms));
         QVERIFY(tabs->isTabVisible(winches));
@@ -240,9 +306,13 @@ class StatisticsPageTest : public QObject {
   private:
     void ShowTab(int index) { page_->findChild<QTabWidget*>()->setCurrentIndex(index); }
 
+    Results& results() { return session_->results(); }
+
     RecorderImage image_;
-    Results original_, results_;
-    bool valid_ = true;
+    Results original_;
+    // Anything but the system's conventions, so a page that asks the system shows it.
+    LocaleFormat locale_{.decimalSeparator = ";"};
+    std::unique_ptr<SessionModel> session_;
     std::unique_ptr<test::ScriptedPrompt> prompt_;
     std::unique_ptr<StatisticsPage> page_;
 };

@@ -16,13 +16,13 @@
 #include <memory>
 
 #include "model/data_file.h"
-#include "tests/workstation/support/scripted_prompt.h"
-#include "tests/workstation/support/widget_lookup.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfIdent.h"
 #include "workstation/TfMain.h"
-#include "workstation/TfYstanovcshik.h"
 #include "workstation/command_line.h"
+#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
 
 using namespace kovl;
 

@@ -12,7 +12,7 @@
 
 #include <utility>
 
-#include "model/cp1251.h"
+#include "qtui/text_conversion.h"
 
 namespace sentiv {
 
@@ -75,8 +75,8 @@ void MonitorWindow::Receive(QTcpSocket* socket) {
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
         return;
-    Record(QString::fromStdString(kovl::Cp1251ToUtf8(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
+    Record(
+        kovl::FromCp1251(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void MonitorWindow::Record(const QString& label) {

@@ -1,0 +1,23 @@
+#pragma once
+// Where a program keeps its files: next to its executable when that folder is writable, as on
+// the installations the programs come from, else in the desktop's per-user folders.
+
+#include <filesystem>
+
+namespace kovl {
+
+bool FolderWritable(const std::filesystem::path& folder);
+
+// `fileName` in the executable's folder when that folder is writable, else in the per-user
+// configuration folder (created when missing).
+std::filesystem::path SettingsFilePath(const std::filesystem::path& executable,
+                                       const std::filesystem::path& fileName);
+
+// Where data, documents and help live: the executable's folder when writable, else the
+// per-user data folder (created when missing).
+std::filesystem::path ProgramFolder(const std::filesystem::path& executable);
+// ProgramFolder/name, created when missing.
+std::filesystem::path ProgramSubfolder(const std::filesystem::path& executable,
+                                       const std::filesystem::path& name);
+
+} // namespace kovl

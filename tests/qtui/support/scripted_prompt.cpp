@@ -1,0 +1,1 @@
+#include "tests/qtui/support/scripted_prompt.h"

@@ -1,0 +1,82 @@
+#pragma once
+// A prompt that answers from a script and records what was asked, for the window tests.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+#include "qtui/prompt.h"
+
+// GCC 12 at -O2 reports copies of optional<QString> answers as maybe uninitialised (a known
+// false positive of that compiler).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace kovl::test {
+
+class ScriptedPrompt final : public Prompt {
+  public:
+    ScriptedPrompt() { SetPrompt(this); }
+    ~ScriptedPrompt() override { SetPrompt(nullptr); }
+
+    // Answers, consumed in order; a missing answer means "cancel" (or "No").
+    std::deque<std::optional<QString>> texts, openFiles, saveFiles;
+    std::deque<bool> confirmations;
+    bool printerAnswer = false;
+
+    // What was shown, in order.
+    QStringList messages;
+    QStringList confirmationTexts;
+    QStringList textCaptions;
+    QStringList textInitials;
+    QStringList openTitles, saveTitles, saveProposals, saveFolders;
+    int printerRequests = 0;
+
+    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    bool Confirm(QWidget*, const QString& text) override {
+        confirmationTexts << text;
+        if (confirmations.empty())
+            return false;
+        const bool answer = confirmations.front();
+        confirmations.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskText(QWidget*, const QString& caption, const QString&,
+                                   const QString& initial) override {
+        textCaptions << caption;
+        textInitials << initial;
+        return Next(texts);
+    }
+    std::optional<QString> AskOpenFile(QWidget*, const QString& title, const QString&,
+                                       const QString&) override {
+        openTitles << title;
+        return Next(openFiles);
+    }
+    std::optional<QString> AskSaveFile(QWidget*, const QString& title, const QString& folder,
+                                       const QString& proposedName, const QString&,
+                                       const QString&) override {
+        saveTitles << title;
+        saveFolders << folder;
+        saveProposals << proposedName;
+        return Next(saveFiles);
+    }
+    bool AskPrinter(QWidget*, QPrinter&) override {
+        ++printerRequests;
+        return printerAnswer;
+    }
+
+  private:
+    static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<QString> answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+} // namespace kovl::test
+
+#pragma GCC diagnostic pop

@@ -1,1 +1,0 @@
-#include "tests/workstation/support/scripted_prompt.h"

@@ -1,0 +1,94 @@
+#include "workstation/dialogs/TfIdent.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kovl {
+
+TfIdent::TfIdent(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TfIdent"));
+    setWindowTitle(QStringLiteral("Идентификация"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    eOperator = new QLineEdit(this);
+    eOperator->setObjectName(QStringLiteral("eOperator"));
+    eOperator->setMaxLength(32);
+    ePassword = new QLineEdit(this);
+    ePassword->setObjectName(QStringLiteral("ePassword"));
+    ePassword->setMaxLength(8);
+    ePassword->setEchoMode(QLineEdit::Password);
+
+    auto* operatorLabel = new QLabel(QStringLiteral("Оператор"), this);
+    operatorLabel->setBuddy(eOperator);
+    auto* passwordLabel = new QLabel(QStringLiteral("Код доступа"), this);
+    passwordLabel->setBuddy(ePassword);
+    eOperator->setAccessibleName(operatorLabel->text());
+    ePassword->setAccessibleName(passwordLabel->text());
+
+    bOK_ = new QPushButton(QStringLiteral("OK"), this);
+    bOK_->setObjectName(QStringLiteral("bOK"));
+    bOK_->setDefault(true);
+    auto* bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(operatorLabel, eOperator);
+    fields->addRow(passwordLabel, ePassword);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOK_);
+    buttons->addWidget(bCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    eOperator->setMinimumWidth(240);
+
+    setTabOrder(eOperator, ePassword);
+    setTabOrder(ePassword, bOK_);
+    setTabOrder(bOK_, bCancel);
+
+    // Both fields count, so a cleared code disables OK as much as a cleared name does.
+    connect(eOperator, &QLineEdit::textChanged, this, &TfIdent::UpdateOk);
+    connect(ePassword, &QLineEdit::textChanged, this, &TfIdent::UpdateOk);
+    connect(bOK_, &QPushButton::clicked, this, &TfIdent::Confirm);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    UpdateOk();
+}
+
+void TfIdent::Prepare(const QString& recorderNumber, const QString& adjusterFullName) {
+    // The field keeps at most 8 characters, as many as the recorder's code field holds.
+    recorderCode_ = kRecorderCodeMark + recorderNumber + kRecorderCodeMark;
+    pendingServiceAccess_ = false;
+    ePassword->setText(recorderCode_);
+    eOperator->setText(adjusterFullName.trimmed());
+    UpdateOk();
+}
+
+void TfIdent::ConfirmWithServiceAccess(const QString& operatorName) {
+    eOperator->setText(operatorName);
+    if (ePassword->text().isEmpty())
+        ePassword->setText(recorderCode_);
+    pendingServiceAccess_ = true;
+    bOK_->click();
+    pendingServiceAccess_ = false;
+}
+
+void TfIdent::UpdateOk() {
+    bOK_->setEnabled(!eOperator->text().isEmpty() && !ePassword->text().isEmpty());
+}
+
+void TfIdent::Confirm() {
+    if (eOperator->text().isEmpty() || ePassword->text().isEmpty())
+        return;
+    accessCode_ = ePassword->text();
+    operatorName_ = eOperator->text();
+    serviceAccess_ = pendingServiceAccess_;
+    accept();
+}
+
+} // namespace kovl

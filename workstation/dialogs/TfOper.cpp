@@ -1,0 +1,230 @@
+#include "workstation/dialogs/TfOper.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "qtui/chart_widget.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+
+namespace kovl {
+namespace {
+
+constexpr int kPageCycle = 2;
+constexpr int kView3DOn = 1;
+// Point labels of the loads are readable up to this many visible seconds, bottom labels up to
+// the next.
+constexpr double kPointLabelSeconds = 20;
+constexpr double kBottomLabelSeconds = 60;
+
+QGroupBox* RadioGroup(const char* name, const QString& title, const QStringList& items, int checked,
+                      QButtonGroup*& group, QWidget* owner) {
+    auto* box = new QGroupBox(title);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(box);
+    group = new QButtonGroup(owner);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i]);
+        radio->setChecked(i == checked);
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    return box;
+}
+
+QPushButton* Button(const char* name, const QString& text, const QString& hint) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TfOper::TfOper(const OperationView& view, QWidget* parent) : QDialog(parent), view_(view) {
+    setObjectName(QStringLiteral("TfOper"));
+    setWindowTitle(QStringLiteral("Оперативная информация"));
+    resize(1000, 600);
+
+    chart_ = new ChartWidget;
+    chart_->setObjectName(QStringLiteral("Chart"));
+    chart_->setAccessibleName(QStringLiteral("Оперативная информация"));
+
+    auto* showBox = new QGroupBox(QStringLiteral(" Отображать "));
+    auto* showLayout = new QVBoxLayout(showBox);
+    show_ = new QListWidget;
+    show_->setObjectName(QStringLiteral("clbShow"));
+    show_->setAccessibleName(QStringLiteral("Отображать"));
+    show_->setUniformItemSizes(true);
+    for (const OperationSeries& series : view_.series) {
+        auto* item = new QListWidgetItem(Q(series.checkListText), show_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(series.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    showLayout->addWidget(show_);
+    auto* allOff = Button("bbAllOff", QStringLiteral("Выключить все"), QString());
+    showLayout->addWidget(allOff);
+
+    QGroupBox* pageBox = RadioGroup(
+        "rgPage", QStringLiteral(" Страница "),
+        {QStringLiteral("20 секунд"), QStringLiteral("1 минута"), QStringLiteral("Цикл")},
+        kPageCycle, page_, this);
+    QGroupBox* view3DBox =
+        RadioGroup("rgView3D", QStringLiteral(" 3D вид "),
+                   {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, kView3DOn, view3D_, this);
+
+    auto* print =
+        Button("bbPrint", QStringLiteral("Печать"), QStringLiteral("Вывод графика на принтер"));
+    auto* save = Button("bbSave", QStringLiteral("Сохранить"),
+                        QStringLiteral("Сохранить в виде графического файла"));
+    auto* exit = Button("bbExit", QStringLiteral("Выход"), QStringLiteral("Закрыть окно"));
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(showBox, 1);
+    side->addWidget(pageBox);
+    side->addWidget(view3DBox);
+    side->addWidget(print);
+    side->addWidget(save);
+    side->addWidget(exit);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(chart_, 1);
+    layout->addLayout(side);
+
+    FillChart();
+
+    connect(show_, &QListWidget::itemChanged, this, &TfOper::CheckChanged);
+    connect(allOff, &QPushButton::clicked, this, &TfOper::AllOff);
+    connect(page_, &QButtonGroup::idClicked, this, [this](int) { ApplyPage(); });
+    connect(view3D_, &QButtonGroup::idClicked, this,
+            [this](int id) { chart_->Set3D(id == kView3DOn); });
+    connect(chart_, &ChartWidget::viewChanged, this, &TfOper::AdaptToVisibleRange);
+    connect(print, &QPushButton::clicked, this, &TfOper::PrintChart);
+    connect(save, &QPushButton::clicked, this, &TfOper::SaveChart);
+    connect(exit, &QPushButton::clicked, this, &TfOper::reject);
+}
+
+TfOper::~TfOper() = default;
+
+void TfOper::FillChart() {
+    chart_->SetAxisTitles(QStringLiteral("Время, с"), QStringLiteral("Нагрузка, %"));
+    chart_->SetTitle(Q(view_.title));
+    chart_->SetPanningEnabled(true);
+    chart_->Set3D(view3D_->checkedId() == kView3DOn);
+    for (std::size_t s = 0; s < view_.series.size(); ++s) {
+        const OperationSeries& series = view_.series[s];
+        QVector<QPointF> points;
+        QStringList labels;
+        points.reserve(static_cast<qsizetype>(series.points.size()));
+        labels.reserve(static_cast<qsizetype>(series.points.size()));
+        for (const ChartPoint& p : series.points) {
+            points.append(QPointF(p.x, p.y));
+            labels.append(Q(p.label));
+        }
+        chart_->AddSeries(Q(series.name),
+                          s < kChannelSeriesCount ? ChartWidget::SeriesStyle::Line
+                                                  : ChartWidget::SeriesStyle::StepLine,
+                          points, labels);
+    }
+    chart_->SetLeftAxisRange(0, view_.leftAxisMax);
+    if (view_.found)
+        chart_->SetRightAxisRange(0, view_.rightAxisMax);
+    ApplyChecks();
+    ApplyPage();
+}
+
+std::vector<bool> TfOper::Shown() const {
+    std::vector<bool> shown;
+    for (int i = 0; i < show_->count(); ++i)
+        shown.push_back(show_->item(i)->checkState() == Qt::Checked);
+    return shown;
+}
+
+void TfOper::CheckChanged(QListWidgetItem*) {
+    ApplyChecks();
+}
+
+void TfOper::AllOff() {
+    {
+        const QSignalBlocker blocker(show_);
+        for (int i = 0; i < show_->count(); ++i)
+            show_->item(i)->setCheckState(Qt::Unchecked);
+    }
+    show_->viewport()->update();
+    ApplyChecks();
+}
+
+void TfOper::ApplyChecks() {
+    const std::vector<bool> shown = Shown();
+    for (std::size_t s = 0; s < shown.size() && static_cast<int>(s) < chart_->SeriesCount(); ++s)
+        chart_->SetSeriesVisible(static_cast<int>(s), shown[s]);
+    chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, shown));
+    chart_->SetLeftAxisTitleVisible(LeftAxisTitleVisible(shown));
+}
+
+void TfOper::ApplyPage() {
+    const std::size_t count = view_.series[0].points.size();
+    const double last = count == 0 ? 0 : static_cast<double>(count - 1);
+    const std::size_t perPage = PointsPerPage(page_->checkedId());
+    if (perPage == 0) {
+        chart_->SetBottomAxisRange(0, std::max(last, 1.0));
+    } else {
+        // A page keeps its left edge where the operator has scrolled to.
+        const double width = static_cast<double>(perPage - 1);
+        const double start = std::clamp(std::floor(chart_->BottomAxisRange().first), 0.0,
+                                        std::max(0.0, last - width));
+        chart_->SetBottomAxisRange(start, start + width);
+    }
+    AdaptToVisibleRange();
+}
+
+void TfOper::AdaptToVisibleRange() {
+    chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, Shown()));
+    const auto [from, to] = chart_->BottomAxisRange();
+    // Seconds visible: the points from the first to the last whole x in range.
+    const double seconds = std::floor(to) - std::ceil(from) + 1;
+    const bool pointLabels = seconds <= kPointLabelSeconds;
+    for (int s = 0; s < static_cast<int>(kChannelSeriesCount) && s < chart_->SeriesCount(); ++s)
+        chart_->SetPointLabelsVisible(s, pointLabels);
+    chart_->SetBottomLabelsVisible(seconds <= kBottomLabelSeconds);
+}
+
+void TfOper::PrintChart() {
+    QPrinter printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (CurrentPrompt().AskPrinter(this, printer))
+        chart_->Print(printer);
+}
+
+void TfOper::SaveChart() {
+    const std::optional<QString> path = CurrentPrompt().AskSaveFile(
+        this, QStringLiteral("Сохранение графика"), QString(), QString(),
+        QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
+    if (path)
+        chart_->SaveBitmap(*path);
+}
+
+void TfOper::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!view_.found && !messageShown_) {
+        messageShown_ = true;
+        CurrentPrompt().ShowMessage(this, Q(view_.message));
+    }
+}
+
+void TfOper::done(int result) {
+    chart_->Clear();
+    QDialog::done(result);
+}
+
+} // namespace kovl

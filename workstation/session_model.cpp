@@ -1,0 +1,60 @@
+#include "workstation/session_model.h"
+
+#include <utility>
+
+namespace kovl {
+
+SessionModel::SessionModel(LocaleFormat locale, QObject* parent)
+    : QObject(parent), session_(std::move(locale)) {}
+
+void SessionModel::SetBandWidths(int cycles, int mechanisms, int winches) {
+    session_.SetBandWidths(cycles, mechanisms, winches);
+}
+
+Status SessionModel::Load(const std::filesystem::path& path, bool skipVersionCheck) {
+    return Announce(session_.Load(path, skipVersionCheck));
+}
+
+Status SessionModel::LoadBytes(ConstBytes reading, bool skipVersionCheck) {
+    return Announce(session_.LoadBytes(reading, skipVersionCheck));
+}
+
+Status SessionModel::Announce(Status loaded) {
+    // A refused data version replaced the bytes all the same; anything else changed nothing.
+    if (loaded || loaded.kind() == FailureKind::DataVersion)
+        AnnounceImage(kWholeImage);
+    if (loaded)
+        emit resultsChanged();
+    return loaded;
+}
+
+Outcome<PageRange> SessionModel::Combine(const std::filesystem::path& previousPath,
+                                         bool skipVersionCheck) {
+    Outcome<PageRange> combined = session_.Combine(previousPath, skipVersionCheck);
+    if (combined) {
+        AnnounceImage(combined.value());
+        emit resultsChanged();
+    }
+    return combined;
+}
+
+Outcome<PageRange> SessionModel::ApplyEdit(const std::vector<ImageEdit>& edits) {
+    Outcome<PageRange> applied = session_.ApplyEdit(edits);
+    if (applied)
+        AnnounceImage(applied.value());
+    return applied;
+}
+
+void SessionModel::Reanalyse() {
+    if (!session_.valid())
+        return;
+    session_.Reanalyse();
+    emit resultsChanged();
+}
+
+void SessionModel::AnnounceImage(PageRange pages) {
+    if (!pages.empty())
+        emit imageChanged(static_cast<int>(pages.first), static_cast<int>(pages.count));
+}
+
+} // namespace kovl

@@ -1,0 +1,51 @@
+#pragma once
+// The window's session as a Qt object. The pages read the reading through it and subscribe to
+// its two notifications instead of being refreshed one by one by the main window: every change
+// of the image bytes and every new run of the pipeline goes through here.
+
+#include <QObject>
+
+#include <filesystem>
+#include <vector>
+
+#include "analysis/session.h"
+
+namespace kovl {
+
+class SessionModel : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SessionModel(LocaleFormat locale, QObject* parent = nullptr);
+
+    const Session& session() const { return session_; }
+    const RecorderImage& image() const { return session_.image(); }
+    bool valid() const { return session_.valid(); }
+    const Results& results() const { return session_.results(); }
+    Results& results() { return session_.results(); }
+    const LocaleFormat& locale() const { return session_.locale(); }
+    void SetBandWidths(int cycles, int mechanisms, int winches);
+
+    // As in Session; a load whose data version is refused has still replaced the image.
+    Status Load(const std::filesystem::path& path, bool skipVersionCheck);
+    Status LoadBytes(ConstBytes reading, bool skipVersionCheck);
+    Outcome<PageRange> Combine(const std::filesystem::path& previousPath, bool skipVersionCheck);
+    Outcome<PageRange> ApplyEdit(const std::vector<ImageEdit>& edits);
+    void Reanalyse();
+
+  signals:
+    // Pages firstPage .. firstPage + pageCount - 1 hold new bytes; a new reading changes all
+    // kPageCount pages.
+    void imageChanged(int firstPage, int pageCount);
+    // The pipeline made new results of the image.
+    void resultsChanged();
+
+  private:
+    // Notifies what a load did: the new image, and the new results when it was accepted.
+    Status Announce(Status loaded);
+    void AnnounceImage(PageRange pages);
+
+    Session session_;
+};
+
+} // namespace kovl

@@ -21,6 +21,7 @@
 #include "analysis/format.h"
 #include "model/operation_log.h"
 #include "model/statistics_header.h"
+#include "reports/document_runner.h"
 #include "reports/report_kind.h"
 #include "workstation/desktop_opener.h"
 #include "workstation/period_list_model.h"
@@ -253,13 +254,13 @@ void PeriodPage::ProduceProtocol5() {
     if (!entered)
         return;
     const int rowLimit = ParseRowLimit(entered->toStdString());
-    const ReportLines lines = BuildProtocol5(context, FieldTexts(), rowLimit);
-    if (const Status written = WriteProtocol5File(ToPath(programFolder_), lines); !written) {
-        CurrentPrompt().ShowMessage(this, Q(written.message()));
+    const std::filesystem::path file = Protocol5FilePath(ToPath(programFolder_));
+    if (const Outcome<Document> document = RunDocument(FieldTexts(), context, rowLimit, file);
+        !document) {
+        CurrentPrompt().ShowMessage(this, Q(document.message()));
         return;
     }
-    const QString page =
-        QString::fromStdU16String(Protocol5FilePath(ToPath(programFolder_)).u16string());
+    const QString page = QString::fromStdU16String(file.u16string());
     if (const Status opened = OpenWithDesktop(page); !opened)
         CurrentPrompt().ShowMessage(this, QStringLiteral("Ошибка формирования:\n ") +
                                               Q(Protocol5Title()) + QStringLiteral("\n") +

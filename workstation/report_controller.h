@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "analysis/results.h"
 #include "model/recorder_image.h"
@@ -54,8 +55,8 @@ class ReportController : public QObject {
   private:
     void AttachButton(QToolButton* button, int action, const char* menuName);
     void Run(ReportKind kind, int action);
-    Status PrintDocument(const std::string& bytes);
-    void SaveDocument(const QString& title, const std::string& bytes);
+    Status PrintDocument(std::string_view bytes);
+    void SaveDocument(const QString& title, std::string_view bytes);
     void Fail(const QString& title, const std::string& reason);
 
     QWidget* window_;

@@ -8,32 +8,27 @@ namespace kovl {
 namespace {
 
 void WriteLongTermSection(ReportLines& lines, const Results& r) {
-    lines.push_back(SectionHeading("3", "Информация долговременного хранения"));
-    lines.emplace_back(kParagraphOpen);
-    lines.push_back(LabelledValue(
-        "3.1. Общая наработка крана в моточасах . . . . . . . . . . . . . . . . . <B>", r.eMoto,
-        " ч</B><BR>"));
-    lines.push_back(LabelledValue(
-        "3.2. Суммарное время рабочих циклов . . . . . . . . . . . . . . . . . . . <B>", r.eTime,
-        " ч</B><BR>"));
-    lines.push_back(
-        LabelledValue("3.3. Суммарное число циклов работы крана (РП) . . . . . . . . . . <B>",
-                      r.eNcicl, "</B><BR>"));
-    lines.emplace_back(
+    WriteSectionOpening(lines, "3", "Информация долговременного хранения");
+    lines.AppendLine("3.1. Общая наработка крана в моточасах . . . . . . . . . . . . . . . . . <B>",
+                     Escaped{r.eMoto}, " ч</B><BR>");
+    lines.AppendLine(
+        "3.2. Суммарное время рабочих циклов . . . . . . . . . . . . . . . . . . . <B>",
+        Escaped{r.eTime}, " ч</B><BR>");
+    lines.AppendLine("3.3. Суммарное число циклов работы крана (РП) . . . . . . . . . . <B>",
+                     Escaped{r.eNcicl}, "</B><BR>");
+    lines.AppendLine(
         "3.4. Суммарное число циклов работы крана (фактическое) . . _______________<BR>");
-    lines.push_back(
-        LabelledValue("3.5. Суммарная масса поднятых грузов (РП) . . . . . . . . . . . . . . <B>",
-                      r.eMass, " т</B><BR>"));
-    lines.emplace_back(
+    lines.AppendLine("3.5. Суммарная масса поднятых грузов (РП) . . . . . . . . . . . . . . <B>",
+                     Escaped{r.eMass}, " т</B><BR>");
+    lines.AppendLine(
         "3.6. Суммарная масса поднятых грузов (фактическая) . . . . . . _______________<BR>");
-    lines.push_back(
-        LabelledValue("3.7. Дата и время считывания информации (РП) . . . . . . . . . . . <B>",
-                      r.eDateCheck, "</B><BR>"));
-    lines.emplace_back("3.8. Дата и время считывания информации (фактическое) . . . "
-                       "__________________________<BR>");
-    lines.push_back(LabelledValue(
-        "3.9. Количество срабатываний ограничителя грузоподъемности . . <B>", r.eStop, "</B><BR>"));
-    lines.emplace_back("</P>");
+    lines.AppendLine("3.7. Дата и время считывания информации (РП) . . . . . . . . . . . <B>",
+                     Escaped{r.eDateCheck}, "</B><BR>");
+    lines.AppendLine("3.8. Дата и время считывания информации (фактическое) . . . "
+                     "__________________________<BR>");
+    lines.AppendLine("3.9. Количество срабатываний ограничителя грузоподъемности . . <B>",
+                     Escaped{r.eStop}, "</B><BR>");
+    lines.AppendLine("</P>");
 }
 
 } // namespace
@@ -41,15 +36,15 @@ void WriteLongTermSection(ReportLines& lines, const Results& r) {
 void WriteProtocol1(ReportLines& lines, const ReportContext& ctx, std::string_view title,
                     int rowLimit) {
     WriteDocumentHead(lines, ctx, title);
-    lines.push_back(std::string(kH1Open) + "ПРОТОКОЛ<BR>");
-    lines.emplace_back("проверки регистратора параметров (РП) ограничителя грузоподъемности "
-                       "после изготовления,");
-    lines.push_back(std::string(" монтажа, ремонта, наладки и в процессе эксплуатации") + kH1Close);
-    lines.emplace_back(
+    lines.AppendLine(kH1Open, "ПРОТОКОЛ<BR>");
+    lines.AppendLine("проверки регистратора параметров (РП) ограничителя грузоподъемности "
+                     "после изготовления,");
+    lines.AppendLine(" монтажа, ремонта, наладки и в процессе эксплуатации", kH1Close);
+    lines.AppendLine(
         "Организация, проводившая проверку ___________________________________________<BR>");
-    lines.emplace_back(
+    lines.AppendLine(
         "Дата проведения проверки ____________________________________________________<BR>");
-    lines.emplace_back(
+    lines.AppendLine(
         "Дата последней проверки _____________________________________________________<BR>");
     WriteCraneIdentification(lines, ctx, "1");
     WriteRecorderIdentification(lines, ctx, "2");

@@ -12,28 +12,27 @@
 namespace kovl {
 namespace {
 
-constexpr std::string_view kCell = "<TD width=\"5%\" align=\"center\">&nbsp;";
+constexpr Markup kCell = "<TD width=\"5%\" align=\"center\">&nbsp;";
 
 void WriteCycleHeader(ReportLines& lines, bool mechanisms) {
-    lines.emplace_back(kRuledTable);
-    lines.emplace_back("<TR>");
-    lines.emplace_back("<TH width=\"3%\" align=\"center\" rowspan=\"2\">№</TH>");
-    lines.emplace_back("<TH width=\"12%\" align=\"center\" rowspan=\"2\">Дата/время</TH>");
-    const std::string pairHead = "<TH width=\"10%\" align=\"center\" colspan=\"2\">";
+    lines.AppendLine(kRuledTable);
+    lines.AppendLine("<TR>");
+    lines.AppendLine("<TH width=\"3%\" align=\"center\" rowspan=\"2\">№</TH>");
+    lines.AppendLine("<TH width=\"12%\" align=\"center\" rowspan=\"2\">Дата/время</TH>");
+    constexpr const char* kPairHead = "<TH width=\"10%\" align=\"center\" colspan=\"2\">";
     for (int k = 1; k <= 4; ++k)
-        lines.push_back(pairHead + "Лебедка №" + std::to_string(k) + "</TH>");
-    lines.push_back(pairHead + "Кран</TH>");
+        lines.AppendLine(kPairHead, "Лебедка №", k, "</TH>");
+    lines.AppendLine(kPairHead, "Кран</TH>");
     if (mechanisms) {
         for (int k = 1; k <= 4; ++k)
-            lines.push_back("<TH width=\"6%\" align=\"center\" rowspan=\"2\">Мех. " +
-                            std::to_string(k) + "</TH>");
+            lines.AppendLine("<TH width=\"6%\" align=\"center\" rowspan=\"2\">Мех. ", k, "</TH>");
     }
-    lines.emplace_back("<TH width=\"20%\" align=\"center\" rowspan=\"2\">Состояние</TH></TR>");
-    lines.emplace_back("<TR>");
-    const std::string subHead = "<TH width=\"5%\" align=\"center\">";
+    lines.AppendLine("<TH width=\"20%\" align=\"center\" rowspan=\"2\">Состояние</TH></TR>");
+    lines.AppendLine("<TR>");
+    constexpr const char* kSubHead = "<TH width=\"5%\" align=\"center\">";
     for (int k = 0; k < 5; ++k) {
-        lines.push_back(subHead + "Рег.</TH>");
-        lines.push_back(subHead + (k == 0 ? "Фак.</TH>" : "Факт.</TH>"));
+        lines.AppendLine(kSubHead, "Рег.</TH>");
+        lines.AppendLine(kSubHead, k == 0 ? "Фак.</TH>" : "Факт.</TH>");
     }
 }
 
@@ -60,20 +59,20 @@ class RegisteredLoadTexts {
 void WriteCycleRow(ReportLines& lines, const ReportContext& ctx, const OperationalRow& row,
                    std::size_t position, bool mechanisms, RegisteredLoadTexts& loads) {
     const RingRecord record = DecodeRingRecord(RingSlot(ctx.image, Ring::Cycles, row.slot));
-    lines.emplace_back("</TR><TR>");
-    lines.AppendLine(kTd2, position, "</TD>");
-    lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
+    lines.AppendLine(kRowBreak);
+    lines.AppendLine(kTd2, position, kCellEnd);
+    lines.AppendLine(kTd17, Escaped{row.caption}, kCellEnd);
     for (int k = 1; k <= 4; ++k) {
         lines.AppendLine(kCell, loads.Text(record, k), "т</TD>");
-        lines.AppendLine(kCell, "</TD>");
+        lines.AppendLine(kCell, kCellEnd);
     }
-    lines.AppendLine(kCell, Escaped{row.cells[4]}, "</TD>");
-    lines.AppendLine(kCell, "</TD>");
+    lines.AppendLine(kCell, Escaped{row.cells[4]}, kCellEnd);
+    lines.AppendLine(kCell, kCellEnd);
     if (mechanisms) {
         for (std::size_t c = 5; c < 9; ++c)
-            lines.AppendLine(kCell, Escaped{row.cells[c]}, "</TD>");
+            lines.AppendLine(kCell, Escaped{row.cells[c]}, kCellEnd);
     }
-    lines.AppendLine(kCell, Escaped{row.cells[9]}, "</TD>");
+    lines.AppendLine(kCell, Escaped{row.cells[9]}, kCellEnd);
 }
 
 } // namespace
@@ -82,9 +81,8 @@ void WriteProtocol1Operational(ReportLines& lines, const ReportContext& ctx, std
                                int rowLimit) {
     const Results& r = ctx.results;
     const bool mechanisms = r.mechanismMonitoring;
-    lines.push_back(SectionHeading(n, "Оперативная информация"));
-    lines.emplace_back(kParagraphOpen);
-    lines.push_back(std::string(n) + ".1. Сведения о регистрируемых циклах работы крана:<BR>");
+    WriteSectionOpening(lines, n, "Оперативная информация");
+    lines.AppendLine(n, ".1. Сведения о регистрируемых циклах работы крана:<BR>");
     WriteCycleHeader(lines, mechanisms);
     const std::size_t count = VisitedRowCount(r.lvLast.size(), rowLimit);
     RegisteredLoadTexts loads(ctx);
@@ -92,11 +90,10 @@ void WriteProtocol1Operational(ReportLines& lines, const ReportContext& ctx, std
         if (!r.lvLast[i].caption.empty())
             WriteCycleRow(lines, ctx, r.lvLast[i], i + 1, mechanisms, loads);
     }
-    lines.emplace_back("</TR></TABLE><BR>");
-    lines.push_back(std::string(n) +
-                    ".2. Сведения о срабатываниях ограничителя грузоподъемности:<BR>");
+    lines.AppendLine("</TR></TABLE><BR>");
+    lines.AppendLine(n, ".2. Сведения о срабатываниях ограничителя грузоподъемности:<BR>");
     WriteTripTable(lines, ctx, rowLimit);
-    lines.emplace_back("</P>");
+    lines.AppendLine("</P>");
 }
 
 } // namespace kovl

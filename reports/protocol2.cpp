@@ -1,7 +1,5 @@
 #include "reports/protocol2.h"
 
-#include <string>
-
 #include "reports/document_head.h"
 #include "reports/protocol2_sections.h"
 #include "reports/report_fragments.h"
@@ -12,10 +10,9 @@ namespace kovl {
 void WriteProtocol2(ReportLines& lines, const ReportContext& ctx, std::string_view title,
                     int rowLimit) {
     WriteDocumentHead(lines, ctx, title);
-    lines.push_back(std::string(kH1Open) + "ПРОТОКОЛ<BR>");
-    lines.push_back(
-        std::string("проверки эффективности использования крана в процессе эксплуатации") +
-        kH1Close);
+    lines.AppendLine(kH1Open, "ПРОТОКОЛ<BR>");
+    lines.AppendLine("проверки эффективности использования крана в процессе эксплуатации",
+                     kH1Close);
     WriteCraneIdentification(lines, ctx, "1");
     WriteRecorderIdentification(lines, ctx, "2");
     WriteLongTermSection(lines, ctx, "3");

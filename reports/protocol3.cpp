@@ -1,7 +1,5 @@
 #include "reports/protocol3.h"
 
-#include <string>
-
 #include "reports/document_head.h"
 #include "reports/protocol2_sections.h"
 #include "reports/report_fragments.h"
@@ -12,18 +10,18 @@ namespace kovl {
 void WriteProtocol3(ReportLines& lines, const ReportContext& ctx, std::string_view title,
                     int rowLimit) {
     WriteDocumentHead(lines, ctx, title);
-    lines.push_back(std::string(kH1Open) + "ПРОТОКОЛ<BR>");
-    lines.emplace_back("обработки информации регистратора параметров (РП) при составлении "
-                       "заключения экспертизы");
-    lines.push_back(std::string("промышленной безопасности крана") + kH1Close);
+    lines.AppendLine(kH1Open, "ПРОТОКОЛ<BR>");
+    lines.AppendLine("обработки информации регистратора параметров (РП) при составлении "
+                     "заключения экспертизы");
+    lines.AppendLine("промышленной безопасности крана", kH1Close);
     WriteCraneIdentification(lines, ctx, "1");
     WriteRecorderIdentification(lines, ctx, "2");
     WriteLongTermSection(lines, ctx, "3");
     WriteComputedParameters(lines, ctx, "4");
     WriteOperationalSection(lines, ctx, "5", rowLimit);
     WriteSpecialistSection(lines, ctx, "6");
-    lines.emplace_back(kParagraphOpen);
-    lines.emplace_back("<BR>От экспертной организации</P>");
+    lines.AppendLine(kParagraphOpen);
+    lines.AppendLine("<BR>От экспертной организации</P>");
     WriteDocumentTail(lines);
 }
 

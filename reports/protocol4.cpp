@@ -1,7 +1,5 @@
 #include "reports/protocol4.h"
 
-#include <string>
-
 #include "reports/document_head.h"
 #include "reports/protocol2_sections.h"
 #include "reports/report_fragments.h"
@@ -10,32 +8,28 @@
 namespace kovl {
 
 void WriteAccidentSection(ReportLines& lines) {
-    const std::string blank = std::string(79, '_') + "<BR>";
     // "несчасного" is the document's own spelling.
-    lines.push_back(
-        SectionHeading("1", "Информация о месте и характере аварии (несчасного случая)"));
-    lines.emplace_back(kParagraphOpen);
-    lines.emplace_back(
+    WriteSectionOpening(lines, "1", "Информация о месте и характере аварии (несчасного случая)");
+    lines.AppendLine(
         "1.1. Реальное время и дата события ________________________________________________<BR>");
-    lines.push_back(blank);
-    lines.emplace_back("1.2. Место происшествия (предприятие, цех, участок) "
-                       "_________________________________<BR>");
-    lines.push_back(blank);
-    lines.push_back(blank);
-    lines.emplace_back(
+    lines.AppendLine(kBlankLine, "<BR>");
+    lines.AppendLine("1.2. Место происшествия (предприятие, цех, участок) "
+                     "_________________________________<BR>");
+    lines.AppendLine(kBlankLine, "<BR>");
+    lines.AppendLine(kBlankLine, "<BR>");
+    lines.AppendLine(
         "1.3. Характер аварии _____________________________________________________________<BR>");
-    lines.push_back(blank);
-    lines.push_back(blank);
-    lines.emplace_back("</P>");
+    lines.AppendLine(kBlankLine, "<BR>");
+    lines.AppendLine(kBlankLine, "<BR>");
+    lines.AppendLine("</P>");
 }
 
 void WriteProtocol4(ReportLines& lines, const ReportContext& ctx, std::string_view title,
                     int rowLimit) {
     WriteDocumentHead(lines, ctx, title);
-    lines.push_back(std::string(kH1Open) + "ПРОТОКОЛ<BR>");
-    lines.push_back(
-        std::string(
-            "обработки информации регистратора параметров (РП) при расследовании аварии крана") +
+    lines.AppendLine(kH1Open, "ПРОТОКОЛ<BR>");
+    lines.AppendLine(
+        "обработки информации регистратора параметров (РП) при расследовании аварии крана",
         kH1Close);
     WriteAccidentSection(lines);
     WriteCraneIdentification(lines, ctx, "2");

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "analysis/period_view.h"
-#include "model/atomic_file.h"
 #include "reports/document_head.h"
+#include "reports/document_runner.h"
 #include "reports/report_fragments.h"
 #include "reports/report_kind.h"
 #include "reports/shared_sections.h"
@@ -13,82 +13,58 @@ namespace kovl {
 namespace {
 
 void WriteIdentification(ReportLines& lines, const Results& r) {
-    lines.emplace_back(kParagraphOpen);
-    lines.push_back(LabelledValue("     Тип и индекс крана . . . . . . . . . . . . . . . <B>",
-                                  r.eMarka, "</B><BR>"));
-    lines.push_back(LabelledValue("     Заводской номер крана &nbsp;. . . . . . . . . . . <B>",
-                                  r.eNumber, "</B><BR>"));
-    lines.push_back(LabelledValue("     Тип и модификация РП . . . . . . . . . . . <B>", r.eRegType,
-                                  "&nbsp;/&nbsp;" + HtmlEscape(r.lVersion) + "</B><BR>"));
-    lines.push_back(LabelledValue("     Заводской номер РП &nbsp;. . . . . . . . . . . . . <B>",
-                                  r.eRegNum, "</B><BR>"));
-    lines.emplace_back("</P>");
+    lines.AppendLine(kParagraphOpen);
+    lines.AppendLine("     Тип и индекс крана . . . . . . . . . . . . . . . <B>", Escaped{r.eMarka},
+                     "</B><BR>");
+    lines.AppendLine("     Заводской номер крана &nbsp;. . . . . . . . . . . <B>",
+                     Escaped{r.eNumber}, "</B><BR>");
+    lines.AppendLine("     Тип и модификация РП . . . . . . . . . . . <B>", Escaped{r.eRegType},
+                     "&nbsp;/&nbsp;", Escaped{r.lVersion}, "</B><BR>");
+    lines.AppendLine("     Заводской номер РП &nbsp;. . . . . . . . . . . . . <B>",
+                     Escaped{r.eRegNum}, "</B><BR>");
+    lines.AppendLine("</P>");
 }
 
 void WriteInterval(ReportLines& lines, const PeriodFieldTexts& t) {
-    lines.emplace_back(kParagraphOpen);
-    lines.push_back("     Информация о работе крана за период с <B>" + HtmlEscape(t.sTimePicker1) +
-                    " " + HtmlEscape(t.sDateEdit1) + "</B> по <B>" + HtmlEscape(t.sTimePicker2) +
-                    " " + HtmlEscape(t.sDateEdit2) + "</B><BR>");
-    lines.emplace_back("</P>");
+    lines.AppendLine(kParagraphOpen);
+    lines.AppendLine("     Информация о работе крана за период с <B>", Escaped{t.sTimePicker1}, " ",
+                     Escaped{t.sDateEdit1}, "</B> по <B>", Escaped{t.sTimePicker2}, " ",
+                     Escaped{t.sDateEdit2}, "</B><BR>");
+    lines.AppendLine("</P>");
 }
 
 void WriteTotals(ReportLines& lines, const PeriodView* period) {
     const PeriodView empty;
     const PeriodView& p = period != nullptr ? *period : empty;
-    lines.emplace_back(kParagraphOpen);
-    lines.push_back(
-        LabelledValue("     Длительность периода . . . . . . . . . . . . . . . . . . . . . . . "
-                      ". . . . . . . . . . . . <B>",
-                      p.deAllTime, " часов</B><BR>"));
-    lines.push_back(
-        LabelledValue("     Наработка крана с грузом на крюке . . . . . . . . . . . . . . . . . "
-                      ". . . . . . . .<B>",
-                      p.deSTime, " часы</B><BR>"));
-    lines.push_back(
-        LabelledValue("     Суммарное число регистрируемых циклов работы крана . . . . . . . <B>",
-                      p.deAllCnt, "</B><BR>"));
-    lines.push_back(
-        LabelledValue("     Количество срабатываний ограничителя грузоподъёмности . . . . . <B>",
-                      p.deStopCnt, "</B><BR>"));
-    lines.push_back(
-        LabelledValue("     Суммарная нагрузка за период . . . . . . . . . . . . . . . . . . . "
-                      ". . . . . . . . . . <B>",
-                      p.deSumNagruz, " тонн</B><BR>"));
-    lines.emplace_back("</P>");
+    lines.AppendLine(kParagraphOpen);
+    lines.AppendLine("     Длительность периода . . . . . . . . . . . . . . . . . . . . . . . "
+                     ". . . . . . . . . . . . <B>",
+                     Escaped{p.deAllTime}, " часов</B><BR>");
+    lines.AppendLine("     Наработка крана с грузом на крюке . . . . . . . . . . . . . . . . . "
+                     ". . . . . . . .<B>",
+                     Escaped{p.deSTime}, " часы</B><BR>");
+    lines.AppendLine("     Суммарное число регистрируемых циклов работы крана . . . . . . . <B>",
+                     Escaped{p.deAllCnt}, "</B><BR>");
+    lines.AppendLine("     Количество срабатываний ограничителя грузоподъёмности . . . . . <B>",
+                     Escaped{p.deStopCnt}, "</B><BR>");
+    lines.AppendLine("     Суммарная нагрузка за период . . . . . . . . . . . . . . . . . . . "
+                     ". . . . . . . . . . <B>",
+                     Escaped{p.deSumNagruz}, " тонн</B><BR>");
+    lines.AppendLine("</P>");
 }
 
 void WriteCycleTable(ReportLines& lines, const PeriodView* period, int rowLimit) {
-    lines.emplace_back("<H2 align=\"center\"><B>Сведения о регистрируемых циклах работы "
-                       "крана</B><BR>"); // left open, as the document always had it
-    WriteRecordTableHead(lines, false);
-    if (period != nullptr) {
-        const std::size_t count = VisitedRowCount(period->lvLasts.size(), rowLimit);
-        for (std::size_t i = 0; i < count; ++i) {
-            const PeriodRow& row = period->lvLasts[i];
-            if (row.caption.empty())
-                continue;
-            lines.emplace_back("</TR><TR>");
-            lines.AppendLine(kTd2, i + 1, "</TD>");
-            lines.AppendLine(kTd17, Escaped{row.caption}, "</TD>");
-            for (const std::string& cell : row.cells) // winches 1..4, crane
-                lines.AppendLine(kTd8, Escaped{cell}, "</TD>");
-            lines.AppendLine(kTd17, Escaped{row.state}, "</TD>");
-        }
-    }
-    lines.emplace_back("</TR></TABLE><BR>");
+    lines.AppendLine("<H2 align=\"center\"><B>Сведения о регистрируемых циклах работы "
+                     "крана</B><BR>"); // left open, as the document always had it
+    const std::vector<PeriodRow> none; // without a period view: the head row only
+    WriteRecordTable(lines, period != nullptr ? period->lvLasts : none, rowLimit,
+                     "</TR></TABLE><BR>");
 }
 
 void WriteSpecialist(ReportLines& lines, const ReportContext& ctx) {
-    lines.push_back(std::string(kH2Open) + "Сведения о специалисте по обработке информации РП" +
-                    kH2Close);
-    lines.emplace_back(kParagraphOpen);
-    // The same lines as the numbered section, without its heading and paragraph opening.
-    ReportLines section;
-    WriteSpecialistSection(section, ctx, "");
-    constexpr std::size_t kSectionOpening = 2;
-    if (section.size() > kSectionOpening)
-        lines.Append(section, kSectionOpening);
+    lines.AppendLine(kH2Open, "Сведения о специалисте по обработке информации РП", kH2Close);
+    lines.AppendLine(kParagraphOpen);
+    WriteSpecialistFields(lines, ctx);
 }
 
 } // namespace
@@ -96,8 +72,8 @@ void WriteSpecialist(ReportLines& lines, const ReportContext& ctx) {
 void WriteProtocol5(ReportLines& lines, const ReportContext& ctx, std::string_view title,
                     int rowLimit, const PeriodFieldTexts& interval) {
     WriteDocumentHead(lines, ctx, title);
-    lines.push_back(std::string(kH1Open) + "ПРОТОКОЛ №5<BR>");
-    lines.push_back(std::string("Отчёт о работе крана") + kH1Close);
+    lines.AppendLine(kH1Open, "ПРОТОКОЛ №5<BR>");
+    lines.AppendLine("Отчёт о работе крана", kH1Close);
     WriteIdentification(lines, ctx.results);
     WriteInterval(lines, interval);
     WriteTotals(lines, ctx.period);
@@ -128,14 +104,7 @@ std::filesystem::path Protocol5FilePath(const std::filesystem::path& programFold
 }
 
 Status WriteProtocol5File(const std::filesystem::path& programFolder, const ReportLines& lines) {
-    const std::string bytes = ReportBytes(lines);
-    const Status written = WriteFileAtomically(
-        Protocol5FilePath(programFolder),
-        ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!written)
-        return Failure{written.kind(),
-                       "Ошибка формирования:\n " + Protocol5Title() + "\n" + written.message()};
-    return Success();
+    return WriteDocument(Protocol5FilePath(programFolder), Protocol5Title(), lines);
 }
 
 } // namespace kovl

@@ -37,21 +37,4 @@ std::string SectionHeading(std::string_view n, std::string_view title) {
     return out;
 }
 
-std::string LabelledValue(std::string_view label, std::string_view value,
-                          std::string_view closing) {
-    std::string out(label);
-    out += HtmlEscape(value);
-    out += closing;
-    return out;
-}
-
-std::string NumberedValue(std::string_view n, std::string_view label, std::string_view value,
-                          std::string_view closing) {
-    std::string out(n);
-    out += label;
-    out += HtmlEscape(value);
-    out += closing;
-    return out;
-}
-
 } // namespace kovl

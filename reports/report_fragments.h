@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "reports/report_lines.h"
+
 namespace kovl {
 
 inline constexpr const char* kH1Open = "<H1 align=\"center\">";
@@ -27,25 +29,22 @@ inline constexpr const char* kTh8 = "<TH width=\"8%\" align=\"center\">";
 inline constexpr const char* kTh18 = "<TH width=\"18%\" align=\"center\">";
 inline constexpr const char* kTh12 = "<TH width=\"12%\" align=\"center\">";
 
-// The cells open every line of the long tables: as views their length is known without a scan.
-inline constexpr std::string_view kTd2 = "<TD width=\"2%\" align=\"center\">"; // no space entity
-inline constexpr std::string_view kTd17 = "<TD width=\"17%\" align=\"center\">&nbsp;";
-inline constexpr std::string_view kTd8 = "<TD width=\"8%\" align=\"center\">&nbsp;";
-inline constexpr std::string_view kTd18 = "<TD width=\"18%\" align=\"center\">&nbsp;";
-inline constexpr std::string_view kTd12 = "<TD width=\"12%\" align=\"center\">&nbsp;";
+// The cells of the long tables' rows, as Markup: nearly all of a long document is made of them.
+inline constexpr Markup kTd2 = "<TD width=\"2%\" align=\"center\">"; // no space entity
+inline constexpr Markup kTd17 = "<TD width=\"17%\" align=\"center\">&nbsp;";
+inline constexpr Markup kTd8 = "<TD width=\"8%\" align=\"center\">&nbsp;";
+inline constexpr Markup kTd18 = "<TD width=\"18%\" align=\"center\">&nbsp;";
+inline constexpr Markup kTd12 = "<TD width=\"12%\" align=\"center\">&nbsp;";
+inline constexpr Markup kCellEnd = "</TD>";
+inline constexpr Markup kRowBreak = "</TR><TR>";
+
+// The width of a line left blank for handwriting (then "<BR>").
+inline constexpr Repeated kBlankLine{'_', 79};
 
 // Texts from the image or the settings may hold markup characters; they are printed as text.
 std::string HtmlEscape(std::string_view text);
 
-// H2 open + n + ". " + title + H2 close. The paragraph-open line that follows is appended
-// separately by the caller.
+// H2 open + n + ". " + title + H2 close, as WriteSectionOpening writes it.
 std::string SectionHeading(std::string_view n, std::string_view title);
-
-// A labelled value line: label (ending in its dot leader and "<B>") + escaped value + closing.
-std::string LabelledValue(std::string_view label, std::string_view value,
-                          std::string_view closing = "</B><BR>");
-// The same for item `n` of a section: n + label + escaped value + closing.
-std::string NumberedValue(std::string_view n, std::string_view label, std::string_view value,
-                          std::string_view closing = "</B><BR>");
 
 } // namespace kovl

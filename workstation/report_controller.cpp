@@ -14,15 +14,16 @@
 #include <utility>
 
 #include "model/atomic_file.h"
+#include "model/cp1251.h"
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "reports/report_lines.h"
+#include "reports/document_runner.h"
 
 namespace kovl {
 namespace {
 
-ConstBytes AsBytes(const std::string& bytes) {
+ConstBytes AsBytes(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
@@ -87,38 +88,38 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
     if (!entered)
         return;
     const int rowLimit = ParseRowLimit(Utf8(*entered));
-    const std::string title = ReportTitle(kind, results);
     const ReportContext context{results,
                                 sources_.image(),
                                 sources_.specialist ? sources_.specialist() : SpecialistInfo{},
                                 Utf8(sources_.applicationTitle),
                                 sources_.locale,
                                 nullptr};
-    const std::string bytes = ReportBytes(BuildReport(kind, context, title, rowLimit));
-
     const QString temporary = TemporaryReportPath();
     QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
-    if (Status written = WriteFileAtomically(ToPath(temporary), AsBytes(bytes)); !written)
-        return Fail(Q(title), written.message());
+    const Outcome<Document> document = RunDocument(kind, context, rowLimit, ToPath(temporary));
+    if (!document)
+        return CurrentPrompt().ShowMessage(window_, Q(document.message()));
+    const std::string_view bytes = document.value().Bytes();
+    const QString title = Q(document.value().title);
 
     switch (action) {
     case View:
         if (Status opened = OpenWithDesktop(temporary); !opened)
-            Fail(Q(title), opened.message());
+            Fail(title, opened.message());
         break;
     case Print:
         if (Status printed = PrintDocument(bytes); !printed)
-            Fail(Q(title), printed.message());
+            Fail(title, printed.message());
         break;
     case Save:
-        SaveDocument(Q(title), bytes);
+        SaveDocument(title, bytes);
         break;
     default:
         break;
     }
 }
 
-Status ReportController::PrintDocument(const std::string& bytes) {
+Status ReportController::PrintDocument(std::string_view bytes) {
     QPrinter printer(QPrinter::HighResolution);
     if (!CurrentPrompt().AskPrinter(window_, printer))
         return Success();
@@ -130,7 +131,7 @@ Status ReportController::PrintDocument(const std::string& bytes) {
     return Success();
 }
 
-void ReportController::SaveDocument(const QString& title, const std::string& bytes) {
+void ReportController::SaveDocument(const QString& title, std::string_view bytes) {
     const std::optional<QString> target = CurrentPrompt().AskSaveFile(
         window_, Q(kSaveTitle), QDir(sources_.programFolder).filePath(Q(kReportsFolder)),
         Q(ProposedReportFileName(Utf8(title))), Q(kSaveFilter), QStringLiteral("html"));

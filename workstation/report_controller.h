@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "analysis/format.h"
 #include "analysis/results.h"
@@ -56,8 +57,8 @@ class ReportController : public QObject {
   private:
     void AttachButton(QToolButton* button, int action, const char* menuName);
     void Run(ReportKind kind, int action);
-    Status PrintDocument(const std::string& bytes);
-    void SaveDocument(const QString& title, const std::string& bytes);
+    Status PrintDocument(std::string_view bytes);
+    void SaveDocument(const QString& title, std::string_view bytes);
     void Fail(const QString& title, const std::string& reason);
 
     QWidget* window_;

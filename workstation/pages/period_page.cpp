@@ -24,6 +24,7 @@
 #include "qtui/prompt.h"
 #include "qtui/rows_table_model.h"
 #include "qtui/text_conversion.h"
+#include "reports/document_runner.h"
 #include "reports/report_kind.h"
 #include "workstation/session_model.h"
 
@@ -247,12 +248,13 @@ void PeriodPage::ProduceProtocol5() {
     if (!entered)
         return;
     const int rowLimit = ParseRowLimit(Utf8(*entered));
-    const ReportLines lines = BuildProtocol5(context, FieldTexts(), rowLimit);
-    if (const Status written = WriteProtocol5File(ToPath(programFolder_), lines); !written) {
-        CurrentPrompt().ShowMessage(this, Q(written.message()));
+    const std::filesystem::path file = Protocol5FilePath(ToPath(programFolder_));
+    if (const Outcome<Document> document = RunDocument(FieldTexts(), context, rowLimit, file);
+        !document) {
+        CurrentPrompt().ShowMessage(this, Q(document.message()));
         return;
     }
-    const QString page = FromPath(Protocol5FilePath(ToPath(programFolder_)));
+    const QString page = FromPath(file);
     if (const Status opened = OpenWithDesktop(page); !opened)
         CurrentPrompt().ShowMessage(this, QStringLiteral("Ошибка формирования:\n ") +
                                               Q(Protocol5Title()) + QStringLiteral("\n") +

@@ -10,6 +10,8 @@ namespace {
 
 // The alternatives of a choice, one overload each.
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// Clang 14 does not deduce aggregate arguments by itself.
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 

@@ -66,6 +66,10 @@ int RunSimulator(const SimulateOptions& options) {
     if (!InstallStopSignals())
         return PrintError("Не удалось подготовить остановку по сигналу", kExitFileError);
 
+    // A headless server has no use for the GLib main loop; the plain one serves each request
+    // with fewer system calls.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     static int argc = 1;
     static char name[] = "kovl-cli";
     static char* argv[] = {name, nullptr};

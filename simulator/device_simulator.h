@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,10 @@ inline constexpr int kModelTickMs = 1000;
 
 struct WireClock {
     std::int64_t monotonicMs = 0; // any steady clock; only differences count
-    ClockDateTime now;            // the computer's local date and time
+    // The computer's local date and time, asked only by the requests that carry it.
+    std::function<ClockDateTime()> dateTime;
+
+    ClockDateTime now() const { return dateTime ? dateTime() : ClockDateTime{}; }
 };
 
 // What a read event asks of the caller besides sending the replies.

@@ -101,11 +101,12 @@ WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const Wire
             Append(replies, PageReply(image_.page(request.page)));
         return {};
     case kReadClock:
-        Append(replies, ClockReply(EncodeClockRecord(clock.now, 0)));
+        Append(replies, ClockReply(EncodeClockRecord(clock.now(), 0)));
         return {};
     case kReadReadiness: {
         Append(replies, Acknowledgement());
-        WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset, ReadinessStamp(clock.now));
+        WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset,
+                       ReadinessStamp(clock.now()));
         WireEffects effects;
         effects.imageChanged = true;
         return effects;

@@ -62,6 +62,13 @@ void SimulatorServer::close() {
         drop(clients_.front().id);
 }
 
+qint64 SimulatorServer::queuedReplyBytes() const {
+    qint64 total = 0;
+    for (const Client& client : clients_)
+        total += client.socket->bytesToWrite();
+    return total;
+}
+
 void SimulatorServer::setSimulationOn(bool on) {
     const bool was = simulator_.simulationOn();
     simulator_.SwitchSimulation(on);
@@ -105,7 +112,7 @@ void SimulatorServer::runModelTick() {
 WireClock SimulatorServer::now() const {
     if (clock_)
         return clock_();
-    return {steady_.elapsed(), ClockOf(QDateTime::currentDateTime())};
+    return {steady_.elapsed(), [] { return ClockOf(QDateTime::currentDateTime()); }};
 }
 
 void SimulatorServer::acceptConnections() {
@@ -115,6 +122,9 @@ void SimulatorServer::acceptConnections() {
         const ClientId id = nextId_++;
         socket->setReadBufferSize(kSocketReadBufferSize);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // A fixed kernel send buffer: a peer that stops reading holds at most this much there.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                                static_cast<int>(kSocketSendBufferSize));
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { serve(id); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { serve(id); });
         // Queued: a socket may report its end from inside a write of ours.

@@ -34,6 +34,7 @@ class SimulatorServer : public QObject {
     static constexpr std::size_t kMaxClients = 64;
     static constexpr qint64 kMaxQueuedReplyBytes = 64 * 1024;
     static constexpr qint64 kSocketReadBufferSize = 16 * kReceiveBufferSize;
+    static constexpr qint64 kSocketSendBufferSize = 64 * 1024;
 
     using ClockSource = std::function<WireClock()>;
 
@@ -49,6 +50,8 @@ class SimulatorServer : public QObject {
     QHostAddress serverAddress() const { return server_.serverAddress(); }
     quint16 serverPort() const { return server_.serverPort(); }
     int clientCount() const { return static_cast<int>(clients_.size()); }
+    // Reply bytes the server holds unsent for its clients; the hold-back keeps it bounded.
+    qint64 queuedReplyBytes() const;
 
     DeviceSimulator& simulator() { return simulator_; }
     const DeviceSimulator& simulator() const { return simulator_; }

@@ -66,7 +66,7 @@ class Handler : public ::testing::Test {
     }
 
     SimulatorBench bench;
-    WireClock clock{1000, {2024, 3, 15, 14, 27, 9}};
+    WireClock clock{1000, [] { return ClockDateTime{2024, 3, 15, 14, 27, 9}; }};
     WireEffects effects;
 };
 

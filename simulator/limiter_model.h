@@ -127,7 +127,9 @@ void SensorTick(LimiterModel& model, PtkSetup& ptk);
 TickEffects ModelTick(LimiterModel& model);
 
 // A winch whose stop relay may be on: assigned, not stopped, released or overloaded, the crane
-// not released, and, during a crane cycle without joint winch operation, in the cycle itself.
+// not released, no winch released under "Всеми реле", and, during a crane cycle without joint
+// winch operation, in the cycle itself. Every "relays back on" of the model asks this, so one
+// position's return never lifts another's stop.
 bool WinchMayMove(const LimiterModel& model, std::size_t winch);
 
 // Moves a sensor's track bar (user, grid double-click, simulated-sensors request), kept inside

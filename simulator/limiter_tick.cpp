@@ -300,6 +300,10 @@ bool WinchMayMove(const LimiterModel& model, std::size_t winch) {
     if (position.stopped || position.released || model.winchOverloaded[winch] ||
         model.positions[kCranePosition].released)
         return false;
+    if (model.mode.relayControl == kRelayControlAll)
+        for (std::size_t w = 0; w < kWinchCount; ++w)
+            if (model.positions[WinchPosition(w)].released)
+                return false; // a release with all relays holds every winch
     return model.mode.flagsB.jointWinches || !model.craneCycle || position.inCycle;
 }
 

@@ -155,6 +155,29 @@ TEST(LimiterModel, AllRelaysControlReleasesEveryWinch) {
     EXPECT_EQ(bench.relays() & kStopRelays, kStopRelay2);
 }
 
+TEST(LimiterModel, RelaysComingBackNeverLiftAnotherWinchsStop) {
+    ModeRecord mode = TwoWinchMode();
+    mode.flagsA.prelimStop = false;
+    mode.flagsB.jointWinches = true;
+    mode.relayControl = kRelayControlAll;
+    SimulatorBench bench(mode);
+    bench.SetLoad(0, 50);
+    bench.SetLoad(1, 96);
+    bench.TickTimes(2); // winch 2 stopped with all relays
+    EXPECT_TRUE(bench.winch(2).stopped);
+    EXPECT_EQ(bench.relays() & kStopRelays, 0);
+    bench.SetReading(0, 8000); // an error comes and goes
+    bench.Tick();
+    EXPECT_EQ(bench.model().error, 31);
+    bench.SetLoad(0, 50);
+    bench.Tick();
+    EXPECT_EQ(bench.model().error, kNoError);
+    EXPECT_EQ(bench.relays() & kStopRelays, 0) << "winch 2's stop still holds every winch";
+    bench.SetLoad(1, 70); // lift enable
+    bench.Tick();
+    EXPECT_EQ(bench.relays() & kStopRelays, kStopRelay1 | kStopRelay2);
+}
+
 struct RangeCase {
     std::size_t sensor;
     int reading;

@@ -143,6 +143,10 @@ void SimulatorServer::acceptConnections() {
 }
 
 void SimulatorServer::serve(ClientId id) {
+    // A flush may report bytesWritten at once; the loop below is already reading.
+    if (serving_)
+        return;
+    serving_ = true;
     WireEffects effects;
     while (Client* client = find(id)) {
         QTcpSocket* socket = client->socket;
@@ -162,6 +166,7 @@ void SimulatorServer::serve(ClientId id) {
             socket->flush();
         }
     }
+    serving_ = false;
     apply(effects);
 }
 

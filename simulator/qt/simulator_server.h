@@ -105,6 +105,7 @@ class SimulatorServer : public QObject {
     ClockSource clock_;
     std::vector<Client> clients_;
     ClientId nextId_ = 1;
+    bool serving_ = false;
     std::array<std::uint8_t, kReceiveBufferSize> buffer_{};
     std::vector<std::uint8_t> replies_;
 };

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "model/Structu.h"
@@ -21,13 +20,6 @@ constexpr ClientId kClientA = 1;
 constexpr ClientId kClientB = 2;
 
 const Bytes kAck = {0xAA, 0xBB, 0xC5};
-
-template <class Container> Bytes Join(std::initializer_list<Container> parts) {
-    Bytes joined;
-    for (const auto& part : parts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
 
 Bytes Concat(const Bytes& a, const Bytes& b) {
     Bytes joined = a;

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     kovl::cli::AddPeriodCommand(app, exitCode);
     kovl::cli::AddOperationCommand(app, exitCode);
     kovl::cli::AddReportCommand(app, exitCode);
+#ifdef KOVL_HAVE_SIMULATE
+    kovl::cli::AddSimulateCommand(app, exitCode);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

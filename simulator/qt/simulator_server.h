@@ -1,0 +1,113 @@
+#pragma once
+// The simulated device on TCP: a QTcpServer whose clients all share one DeviceSimulator, with
+// the 500/1000 ms timers of the limiter model. Everything runs on the thread of the event loop
+// that owns the server. Used by the workstation's simulator page and by `kovl-cli simulate`.
+//
+// Limits that keep a hostile peer from stopping the listener or growing memory: at most
+// kMaxClients connections (a new one drops the client idle the longest), each read event taken
+// in pieces of the 1028-byte receive buffer, and a client whose replies pile up unread is not
+// served until it reads them.
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/outcome.h"
+#include "simulator/device_simulator.h"
+
+class QTcpSocket;
+
+namespace kovl {
+
+class SimulatorServer : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kDefaultPort = 8888;
+    static constexpr std::size_t kMaxClients = 64;
+    static constexpr qint64 kMaxQueuedReplyBytes = 64 * 1024;
+    static constexpr qint64 kSocketReadBufferSize = 16 * kReceiveBufferSize;
+    static constexpr qint64 kSocketSendBufferSize = 64 * 1024;
+
+    using ClockSource = std::function<WireClock()>;
+
+    // The image is served and written in place; it must outlive the server.
+    explicit SimulatorServer(RecorderImage& image, QObject* parent = nullptr);
+    ~SimulatorServer() override;
+
+    // Starts listening; a port of 0 picks a free one (see serverPort()).
+    Status listen(const QHostAddress& address, quint16 port);
+    // Stops listening and closes every connection; the simulation keeps its state.
+    void close();
+    bool isListening() const { return server_.isListening(); }
+    QHostAddress serverAddress() const { return server_.serverAddress(); }
+    quint16 serverPort() const { return server_.serverPort(); }
+    int clientCount() const { return static_cast<int>(clients_.size()); }
+    // Reply bytes the server holds unsent for its clients; the hold-back keeps it bounded.
+    qint64 queuedReplyBytes() const;
+
+    DeviceSimulator& simulator() { return simulator_; }
+    const DeviceSimulator& simulator() const { return simulator_; }
+
+    // The simulation box: on prepares the model and starts the timers, off stops them.
+    void setSimulationOn(bool on);
+    bool simulationOn() const { return simulator_.simulationOn(); }
+    void setCurrentMode(int mode) { simulator_.setCurrentMode(mode); }
+
+    // The date and time that clock reads and readiness use; the computer's by default.
+    void setClock(ClockSource clock);
+
+  public slots:
+    // What the timers run; public so a window can step the model by hand.
+    void runSensorTick();
+    void runModelTick();
+
+  signals:
+    void simulationSwitched(bool on);
+    // The model took the image again (box switched on, a page written, service mode left).
+    void modelPrepared();
+    void sensorsTicked();
+    void modelTicked();
+    void beepRequested();
+    void warningToneChanged(bool on);
+    // A request wrote into the image (a page, the date of reading, a normalisation point).
+    void imageChanged();
+    void clientCountChanged(int count);
+
+  private:
+    struct Client {
+        QTcpSocket* socket = nullptr;
+        ClientId id = 0;
+        qint64 lastActivityMs = 0;
+    };
+
+    void acceptConnections();
+    void serve(ClientId id);
+    void drop(ClientId id);
+    void dropOldestIdle();
+    Client* find(ClientId id);
+    void apply(const WireEffects& effects);
+    void startTimers();
+    WireClock now() const;
+
+    DeviceSimulator simulator_;
+    QTcpServer server_;
+    QTimer sensorTimer_;
+    QTimer modelTimer_;
+    QElapsedTimer steady_;
+    ClockSource clock_;
+    std::vector<Client> clients_;
+    ClientId nextId_ = 1;
+    bool serving_ = false;
+    std::array<std::uint8_t, kReceiveBufferSize> buffer_{};
+    std::vector<std::uint8_t> replies_;
+};
+
+} // namespace kovl

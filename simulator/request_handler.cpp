@@ -1,0 +1,197 @@
+// The wire side of the device: one read event in, replies out.
+#include <algorithm>
+
+#include "model/Structu.h"
+#include "model/service_page.h"
+#include "protocol/replies.h"
+#include "simulator/device_simulator.h"
+
+namespace kovl {
+
+namespace {
+
+constexpr std::size_t kZeroPointsOffset = 0;
+constexpr std::size_t kNominalPointsOffset = 8;
+constexpr std::size_t kModePointsSize = 16;
+
+template <std::size_t N>
+void Append(std::vector<std::uint8_t>& replies, const std::array<std::uint8_t, N>& reply) {
+    replies.insert(replies.end(), reply.begin(), reply.end());
+}
+
+std::uint8_t LowByte(int value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// The date of reading as the readiness request leaves it: minute, hour, day, month, year - 2000.
+Timestamp ReadinessStamp(const ClockDateTime& now) {
+    return {LowByte(now.minute), LowByte(now.hour), LowByte(now.day), LowByte(now.month),
+            LowByte(now.year - 2000)};
+}
+
+std::int16_t PointValue(int reading) {
+    return static_cast<std::int16_t>(std::clamp(reading, -32768, 32767));
+}
+
+} // namespace
+
+WireEffects DeviceSimulator::HandleReadEvent(ClientId client, ConstBytes received,
+                                             const WireClock& clock,
+                                             std::vector<std::uint8_t>& replies) {
+    WireEffects effects;
+    while (!received.empty()) {
+        const std::size_t size = std::min(received.size(), kReceiveBufferSize);
+        effects |= HandlePiece(client, received.first(size), clock, replies);
+        received = received.subspan(size);
+    }
+    return effects;
+}
+
+void DeviceSimulator::ClientClosed(ClientId client) {
+    if (pending_ && pending_->owner == client)
+        pending_.reset();
+}
+
+WireEffects DeviceSimulator::HandlePiece(ClientId client, ConstBytes piece, const WireClock& clock,
+                                         std::vector<std::uint8_t>& replies) {
+    if (pending_ && pending_->expired(clock.monotonicMs))
+        pending_.reset();
+    if (pending_ && pending_->owner == client)
+        return ContinuePendingWrite(piece, replies); // the rest of the piece is dropped
+
+    const std::optional<ParsedRequest> request = ParseRequestHeader(piece);
+    if (!request)
+        return {};
+    switch (request->function) {
+    case kFunctionRead:
+        return HandleRead(*request, clock, replies);
+    case kFunctionWrite:
+        return HandleWrite(client, *request, piece, clock, replies);
+    case kFunctionStatus:
+        Append(replies, StatusReply(StatusRecord()));
+        return {};
+    case kFunctionService:
+        return HandleServiceCommand(*request, replies);
+    case kFunctionSimulatedSensors:
+        if (request->subCode == kSimulatedSensorsSubCode)
+            HandleSimulatedSensors(piece);
+        return {};
+    default: // the keep-alive among them: never answered
+        return {};
+    }
+}
+
+WireEffects DeviceSimulator::ContinuePendingWrite(ConstBytes piece,
+                                                  std::vector<std::uint8_t>& replies) {
+    FeedPendingWrite(*pending_, piece);
+    if (!pending_->complete())
+        return {};
+    const PendingWrite write = *pending_;
+    pending_.reset();
+    if (write.kind == PendingWrite::Kind::Clock)
+        return {};
+    return StorePage(write.page, write.data, replies);
+}
+
+WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const WireClock& clock,
+                                        std::vector<std::uint8_t>& replies) {
+    switch (request.subCode) {
+    case kReadPage:
+        if (IsImagePage(request.page))
+            Append(replies, PageReply(image_.page(request.page)));
+        return {};
+    case kReadClock:
+        Append(replies, ClockReply(EncodeClockRecord(clock.now(), 0)));
+        return {};
+    case kReadReadiness: {
+        Append(replies, Acknowledgement());
+        WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset,
+                       ReadinessStamp(clock.now()));
+        WireEffects effects;
+        effects.imageChanged = true;
+        return effects;
+    }
+    default:
+        return {};
+    }
+}
+
+WireEffects DeviceSimulator::HandleWrite(ClientId client, const ParsedRequest& request,
+                                         ConstBytes piece, const WireClock& clock,
+                                         std::vector<std::uint8_t>& replies) {
+    const ConstBytes data = piece.subspan(kRequestHeaderSize);
+    PendingWrite write;
+    write.owner = client;
+    write.page = request.page;
+    write.subCode = request.subCode;
+    write.lengthField = request.length();
+    write.deadlineMs = clock.monotonicMs + kPendingWriteTimeoutMs;
+    if (request.subCode == kWriteClock) {
+        // Nothing is stored and nothing answered; the payload that follows is taken so that it
+        // is never read as a request.
+        write.kind = PendingWrite::Kind::Clock;
+        write.expected = kClockWriteSize;
+        pending_ = write;
+        return ContinuePendingWrite(data, replies);
+    }
+    if (!IsImagePage(request.page))
+        return {};
+    if (data.size() >= kPageSize)
+        return StorePage(request.page, data.first(kPageSize), replies);
+    if (write.lengthField == 0)
+        return {};
+    pending_ = write;
+    return ContinuePendingWrite(data, replies);
+}
+
+WireEffects DeviceSimulator::StorePage(std::uint16_t page, ConstBytes data,
+                                       std::vector<std::uint8_t>& replies) {
+    MutableBytes target = image_.page(page);
+    std::copy_n(data.begin(), std::min(data.size(), target.size()), target.begin());
+    Append(replies, Acknowledgement());
+    SwitchSimulation(true);
+    WireEffects effects;
+    effects.simulationSwitchedOn = true;
+    effects.imageChanged = true;
+    return effects;
+}
+
+WireEffects DeviceSimulator::HandleServiceCommand(const ParsedRequest& request,
+                                                  std::vector<std::uint8_t>& replies) {
+    if (request.subCode >= kSensorCount)
+        return {}; // no such sensor: not served
+    WireEffects effects;
+    ServiceState& service = model_.service;
+    service.serviceMode = true;
+    service.normalWork = false;
+    service.selectedSensor = request.subCode;
+    service.relayByte = request.lengthHigh;
+
+    const auto action = static_cast<ServiceAction>(request.lengthLow);
+    if (action == ServiceAction::TakeZeroPoint || action == ServiceAction::TakeNominalPoint) {
+        const std::size_t offset =
+            kModePointsSize * static_cast<std::size_t>(currentMode_) +
+            (action == ServiceAction::TakeZeroPoint ? kZeroPointsOffset : kNominalPointsOffset) +
+            2 * std::size_t{request.subCode};
+        const int reading = model_.sensors[request.subCode].reading;
+        WriteI16(image_.page(kNormalisationPage), offset, PointValue(reading));
+        effects.beep = true;
+        effects.imageChanged = true;
+    }
+    if (request.page == kLeaveServiceModePage) {
+        SwitchSimulation(true); // prepares: normal work, no service mode
+        effects.simulationSwitchedOn = true;
+    }
+    Append(replies, Acknowledgement());
+    return effects;
+}
+
+void DeviceSimulator::HandleSimulatedSensors(ConstBytes piece) {
+    const auto values = ParseSimulatedSensors(piece);
+    if (!values)
+        return;
+    for (std::size_t k = 0; k < values->size(); ++k)
+        SetTrackBarPosition(model_, k, (*values)[k]);
+}
+
+} // namespace kovl

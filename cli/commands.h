@@ -12,5 +12,9 @@ void AddResultsCommand(CLI::App& app, int& exitCode);
 void AddPeriodCommand(CLI::App& app, int& exitCode);
 void AddOperationCommand(CLI::App& app, int& exitCode);
 void AddReportCommand(CLI::App& app, int& exitCode);
+#ifdef KOVL_CLI_READING_DEVICE
+void AddPsiReadCommand(CLI::App& app, int& exitCode);
+void AddPsiWriteCommand(CLI::App& app, int& exitCode);
+#endif
 
 } // namespace kovl::cli

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
     kovl::cli::AddPeriodCommand(app, exitCode);
     kovl::cli::AddOperationCommand(app, exitCode);
     kovl::cli::AddReportCommand(app, exitCode);
+#ifdef KOVL_CLI_READING_DEVICE
+    kovl::cli::AddPsiReadCommand(app, exitCode);
+    kovl::cli::AddPsiWriteCommand(app, exitCode);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a header of a layer above it, or a plain layer includes Qt.
-# Each layer lists the folders it may include besides its own; "Qt" marks the Qt layers.
+# Each layer lists the folders it may include besides its own; "Qt" marks the Qt layers,
+# "QtHeadless" a layer that may use Qt Core, Serial Port and Network but nothing of a window.
 set -euo pipefail
 root="${1:-$(dirname "$0")/../..}"
 cd "$root"
@@ -15,7 +16,7 @@ declare -A allowed=(
     [simulator]="protocol model"
     [tools/sample]="model"
     [tools/psi-emu]="protocol model Qt"
-    [cli]="$plain_core tools/sample"
+    [cli]="$plain_core tools/sample protocol/qt QtHeadless"
     [protocol/qt]="protocol model Qt"
     [simulator/qt]="simulator protocol/qt protocol model Qt"
     [qtui]="protocol/qt model Qt"
@@ -24,6 +25,26 @@ declare -A allowed=(
     [workstation]="$plain_core config/widgets qtui protocol/qt simulator/qt tools/sample Qt"
     [wifitool]="$plain_core config/widgets qtui protocol/qt simulator/qt Qt"
 )
+
+# A header of the window-free Qt modules: "QtCore/QFile", or a bare "QFile" that the installed
+# Qt keeps in one of them (any bare name when Qt's headers are not installed).
+headless_modules="QtCore QtSerialPort QtNetwork"
+qt_headers=""
+for folder in /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6; do
+    if [ -d "$folder/QtCore" ]; then qt_headers=$folder; break; fi
+done
+headless_qt_header() {
+    local name=$1
+    if [[ "$name" == */* ]]; then
+        [[ " $headless_modules " == *" ${name%%/*} "* ]]
+        return
+    fi
+    [ -n "$qt_headers" ] || return 0
+    for module in $headless_modules; do
+        [ -e "$qt_headers/$module/$name" ] && return 0
+    done
+    return 1
+}
 
 # The layer a path belongs to: the longest layer folder that is a prefix of it.
 layer_of() {
@@ -41,7 +62,14 @@ while IFS= read -r file; do
     permitted=" $own ${allowed[$own]} "
     while IFS= read -r line; do
         if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*|qt[a-z]*/|Qt[A-Za-z]*/) ]]; then
-            if [[ "$permitted" != *" Qt "* ]]; then
+            [[ "$line" =~ \<([^\>]+)\> ]]
+            header=${BASH_REMATCH[1]}
+            if [[ "$permitted" == *" QtHeadless "* ]]; then
+                if ! headless_qt_header "$header"; then
+                    echo "$file: a layer without windows includes a window header: $line"
+                    problems=$((problems + 1))
+                fi
+            elif [[ "$permitted" != *" Qt "* ]]; then
                 echo "$file: a plain layer includes Qt: $line"
                 problems=$((problems + 1))
             fi

@@ -31,6 +31,11 @@ ReadingDeviceDiscovery Collect(std::span<const SerialPortEntry> enumeration, Mat
 
 } // namespace
 
+std::string ReadingDevicePortSetting(const IniFile& settings) {
+    return std::string(
+        Trimmed(settings.ReadString(kReadingDevicePortSection, kReadingDevicePortKey, "")));
+}
+
 ReadingDeviceDiscovery DiscoverReadingDevices(std::span<const SerialPortEntry> enumeration) {
     ReadingDeviceDiscovery byEnding = Collect(enumeration, [](std::string_view description) {
         return description.ends_with(kReadingDeviceName);

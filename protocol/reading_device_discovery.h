@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ini_file.h"
 #include "model/outcome.h"
 
 namespace kovl {
@@ -20,6 +21,9 @@ namespace kovl {
 inline constexpr std::string_view kReadingDeviceName = "Reader PSI";
 inline constexpr std::string_view kReadingDevicePortSection = "Main";
 inline constexpr std::string_view kReadingDevicePortKey = "PSIPort";
+
+// "Main"/"PSIPort" of the settings file; empty when not set.
+std::string ReadingDevicePortSetting(const IniFile& settings);
 
 struct SerialPortEntry {
     std::string portName;    // as the port is opened: "ttyUSB0", or a path "/dev/pts/3"

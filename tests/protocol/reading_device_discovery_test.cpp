@@ -51,6 +51,14 @@ TEST(ReadingDeviceDiscoveryTest, APortNamedInTheSettingsIsUsedAsItIs) {
     EXPECT_FALSE(DiscoverReadingDevice("", {}).found());
 }
 
+TEST(ReadingDeviceDiscoveryTest, ThePortSettingIsMainPsiPortAndEmptyByDefault) {
+    EXPECT_EQ(ReadingDevicePortSetting(IniFile::Parse("")), "");
+    EXPECT_EQ(ReadingDevicePortSetting(IniFile::Parse("[Main]\r\nNaladchik=x\r\n")), "");
+    EXPECT_EQ(ReadingDevicePortSetting(IniFile::Parse("[main]\r\npsiport= /dev/pts/4 \r\n")),
+              "/dev/pts/4");
+    EXPECT_EQ(ReadingDevicePortSetting(IniFile::Parse("[Other]\r\nPSIPort=ttyUSB0\r\n")), "");
+}
+
 ReadingDeviceDiscovery Devices(Names ports) {
     ReadingDeviceDiscovery discovery;
     discovery.ports = std::move(ports);

@@ -147,6 +147,35 @@ TEST_F(SerialRunsTest, AWriteBackHoldsThePortFromBeforeItsQuestionsToItsLastPage
     EXPECT_EQ(ReadEmulatorLog(log).size(), kWriteBackPageCount);
 }
 
+TEST_F(SerialRunsTest, TheEmulatorChecksEachHeaderBeforeItServesAPage) {
+    const auto served = SampleFile("served.bbu", 9);
+    const auto log = Scratch("log.txt");
+    EmulatorProcess emulator({served.string(), "--log", log.string()});
+    ASSERT_TRUE(emulator.running());
+    auto link = SerialLink::Open(emulator.port());
+    ASSERT_TRUE(link);
+    std::vector<std::uint8_t> page(kPageSize);
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        {0x0B, 0x01, 0xEA, 0x02, 0x00, 0x00, 0x10, 0x02, 0xFF, 0x00}, // page 746
+        {0x0C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x10, 0x02, 0xFF, 0x00}, // address
+        {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x11, 0x02, 0xFF, 0x00}, // length 529
+    };
+    for (const auto& header : refused) {
+        ASSERT_TRUE(link.value()->Write(header));
+        EXPECT_EQ(link.value()->ReadExactly(page, Milliseconds{200}).kind(), FailureKind::Timeout);
+    }
+    ASSERT_TRUE(link.value()->Write(BuildReadingDeviceHeader(kFunctionRead, 745, 0)));
+    ASSERT_TRUE(link.value()->ReadExactly(page, Milliseconds{1000}));
+    EXPECT_TRUE(std::equal(page.begin(), page.end(), ReadImageFile(served)->page(745).begin()));
+    link.value()->Close();
+    emulator.Stop();
+    const auto headers = ReadEmulatorLog(log);
+    ASSERT_EQ(headers.size(), 4u);
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        EXPECT_EQ(headers[i].note, "bad-header") << i;
+    EXPECT_EQ(headers[3].note, "");
+}
+
 TEST_F(SerialRunsTest, APortThatCannotBeOpenedIsReportedWithTheUsersMessage) {
     for (const std::string port : {"/dev/kovl-no-such-port", "/dev/null"}) {
         const Status run = ReadImageThroughReadingDevice(port, *target);

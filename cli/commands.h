@@ -14,5 +14,9 @@ void AddOperationCommand(CLI::App& app, int& exitCode);
 void AddReportCommand(CLI::App& app, int& exitCode);
 // Built only with the Qt adapters (KOVL_BUILD_GUI): it needs the simulator's TCP server.
 void AddSimulateCommand(CLI::App& app, int& exitCode);
+#ifdef KOVL_CLI_READING_DEVICE
+void AddPsiReadCommand(CLI::App& app, int& exitCode);
+void AddPsiWriteCommand(CLI::App& app, int& exitCode);
+#endif
 
 } // namespace kovl::cli

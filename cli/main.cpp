@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
 #ifdef KOVL_HAVE_SIMULATE
     kovl::cli::AddSimulateCommand(app, exitCode);
 #endif
+#ifdef KOVL_CLI_READING_DEVICE
+    kovl::cli::AddPsiReadCommand(app, exitCode);
+    kovl::cli::AddPsiWriteCommand(app, exitCode);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

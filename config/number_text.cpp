@@ -65,6 +65,12 @@ std::optional<std::string> TypedNumberKey(std::string_view typed, const LocaleFo
     return std::nullopt;
 }
 
+std::optional<std::string> TypedDigitKey(std::string_view typed) {
+    if (typed.size() == 1 && typed[0] >= '0' && typed[0] <= '9')
+        return std::string(typed);
+    return std::nullopt;
+}
+
 std::string WithLocaleDecimalSeparator(std::string_view text, const LocaleFormat& locale) {
     std::string out;
     for (const char c : text) {

@@ -35,6 +35,9 @@ Outcome<float> ReadTonnesText(std::string_view text, float stored, int decimals,
 // locale's decimal separator; anything else is refused (nullopt). Control keys are the form's.
 std::optional<std::string> TypedNumberKey(std::string_view typed, const LocaleFormat& locale);
 
+// The key filter of the fields that take whole numbers only: a digit, else nothing.
+std::optional<std::string> TypedDigitKey(std::string_view typed);
+
 // Every "." and "," of a text replaced by the locale's decimal separator (a typed answer).
 std::string WithLocaleDecimalSeparator(std::string_view text, const LocaleFormat& locale);
 

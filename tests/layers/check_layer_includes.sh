@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a header of a layer above it, or a plain layer includes Qt.
-# Each layer lists the folders it may include besides its own; "Qt" marks the Qt layers and
-# "QtCoreNetwork" the layers that may use Qt Core and Qt Network but nothing of the GUI.
+# Each layer lists the folders it may include besides its own; "Qt" marks the Qt layers,
+# "QtHeadless" a layer that may use Qt Core, Serial Port and Network but nothing of a window.
 set -euo pipefail
 root="${1:-$(dirname "$0")/../..}"
 cd "$root"
@@ -16,9 +16,9 @@ declare -A allowed=(
     [simulator]="protocol model"
     [tools/sample]="model"
     [tools/psi-emu]="protocol model Qt"
-    [cli]="$plain_core tools/sample simulator/qt protocol/qt QtCoreNetwork"
+    [cli]="$plain_core tools/sample simulator/qt protocol/qt QtHeadless"
     [protocol/qt]="protocol model Qt"
-    [simulator/qt]="simulator protocol/qt protocol model QtCoreNetwork"
+    [simulator/qt]="simulator protocol/qt protocol model QtHeadless"
     [qtui]="protocol/qt model Qt"
     [config/widgets]="config qtui analysis model Qt"
     [tools/sentiv]="qtui protocol/qt model Qt"
@@ -26,20 +26,24 @@ declare -A allowed=(
     [wifitool]="$plain_core config/widgets qtui protocol/qt simulator/qt Qt"
 )
 
-# Where the Qt module folders (QtCore, QtNetwork, QtWidgets, ...) live, to tell the module of a
-# bare include such as <QTimer>; empty when Qt is not installed (then only module-qualified
-# includes such as <QtCore/QTimer> pass the Core/Network rule).
-qt_headers=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || true)
-
-# Whether a Qt include (the text between < and >) belongs to Qt Core or Qt Network.
-core_or_network() {
-    local header=$1
-    case "$header" in
-    QtCore/* | QtNetwork/*) return 0 ;;
-    Qt*/* | qt*/*) return 1 ;;
-    esac
-    [ -n "$qt_headers" ] || return 1
-    [ -e "$qt_headers/QtCore/$header" ] || [ -e "$qt_headers/QtNetwork/$header" ]
+# A header of the window-free Qt modules: "QtCore/QFile", or a bare "QFile" that the installed
+# Qt keeps in one of them (any bare name when Qt's headers are not installed).
+headless_modules="QtCore QtSerialPort QtNetwork"
+qt_headers=""
+for folder in /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6; do
+    if [ -d "$folder/QtCore" ]; then qt_headers=$folder; break; fi
+done
+headless_qt_header() {
+    local name=$1
+    if [[ "$name" == */* ]]; then
+        [[ " $headless_modules " == *" ${name%%/*} "* ]]
+        return
+    fi
+    [ -n "$qt_headers" ] || return 0
+    for module in $headless_modules; do
+        [ -e "$qt_headers/$module/$name" ] && return 0
+    done
+    return 1
 }
 
 # The layer a path belongs to: the longest layer folder that is a prefix of it.
@@ -57,16 +61,15 @@ while IFS= read -r file; do
     [ -n "$own" ] || continue
     permitted=" $own ${allowed[$own]} "
     while IFS= read -r line; do
-        if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<((Q[A-Za-z]*|qt[a-z]*/|Qt[A-Za-z]*/)[^>]*)\> ]]; then
+        if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*|qt[a-z]*/|Qt[A-Za-z]*/) ]]; then
+            [[ "$line" =~ \<([^\>]+)\> ]]
             header=${BASH_REMATCH[1]}
-            if [[ "$permitted" == *" Qt "* ]]; then
-                :
-            elif [[ "$permitted" == *" QtCoreNetwork "* ]]; then
-                if ! core_or_network "$header"; then
-                    echo "$file: layer $own may use Qt Core and Network only: $line"
+            if [[ "$permitted" == *" QtHeadless "* ]]; then
+                if ! headless_qt_header "$header"; then
+                    echo "$file: a layer without windows includes a window header: $line"
                     problems=$((problems + 1))
                 fi
-            else
+            elif [[ "$permitted" != *" Qt "* ]]; then
                 echo "$file: a plain layer includes Qt: $line"
                 problems=$((problems + 1))
             fi

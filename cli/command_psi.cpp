@@ -1,0 +1,146 @@
+// psi-read and psi-write: the runs of the reading device over a serial port, as the workstation
+// makes them, for scripts and for the emulator tests.
+#include <QCoreApplication>
+
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "model/data_file.h"
+#include "model/file_reader.h"
+#include "protocol/qt/serial_reading_device.h"
+#include "protocol/reading_device_texts.h"
+
+namespace kovl::cli {
+namespace {
+
+constexpr int kExitTransferFailed = 5;
+
+// The serial port waits on an event loop, which needs an application object.
+class EventLoopHost {
+  public:
+    EventLoopHost() {
+        if (QCoreApplication::instance() == nullptr)
+            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[9] = "kovl-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> app_;
+};
+
+int TransferFailed(const char* what, const Failure& failure) {
+    std::string message = what;
+    message += ": ";
+    message += failure.message;
+    if (!failure.detail.empty()) {
+        message += ", ";
+        message += failure.detail;
+    }
+    return PrintError(message, kExitTransferFailed);
+}
+
+// Before a run of several seconds: the file can be written where it is asked for.
+int CheckOutputTarget(const std::filesystem::path& output) {
+    if (!HasDataFileExtension(output))
+        return PrintError(kWrongExtensionMessage, kExitUsage);
+    std::error_code error;
+    if (std::filesystem::is_directory(output, error))
+        return PrintError(FileErrorText(output, EISDIR), kExitFileError);
+    const std::filesystem::path folder =
+        output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, error))
+        return PrintError(FileErrorText(folder, ENOENT), kExitFileError);
+    return kExitOk;
+}
+
+bool HasWriteBackExtension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".bbu" || extension == ".bbe";
+}
+
+// A whole image: pages 0..7 of a cut file would go to the recorder as zeros.
+int LoadWholeImage(const std::filesystem::path& path, bool skipVersionCheck, RecorderImage& image) {
+    if (!HasWriteBackExtension(path))
+        return PrintError("Файл данных должен быть с расширением *.bbu или *.bbe", kExitFileError);
+    auto bytes = ReadFileBytes(path, kImageSize + 1);
+    if (!bytes)
+        return PrintError(bytes.message(), kExitFileError);
+    if (bytes.value().size() != kImageSize) {
+        std::string message = "«";
+        message += path.string();
+        message += "»: не образ регистратора (";
+        message += std::to_string(bytes.value().size());
+        message += " байт вместо ";
+        message += std::to_string(kImageSize);
+        message += ")";
+        return PrintError(message, kExitFileError);
+    }
+    LoadImageFromBytes(image, bytes.value());
+    if (!DataVersionAccepted(image.all(), skipVersionCheck))
+        return PrintError(kDataVersionMessage, kExitVersionRejected);
+    return kExitOk;
+}
+
+} // namespace
+
+void AddPsiReadCommand(CLI::App& app, int& exitCode) {
+    auto* command =
+        app.add_subcommand("psi-read", "Read the whole recorder image from the reading device");
+    struct Options {
+        std::string port;
+        std::string output;
+    };
+    auto options = std::make_shared<Options>();
+    command->add_option("--port", options->port, "Serial port (ttyUSB0, /dev/pts/3)")->required();
+    command->add_option("-o,--output", options->output, "Output .bbu file")->required();
+    command->callback([options, &exitCode] {
+        exitCode = CheckOutputTarget(options->output);
+        if (exitCode != kExitOk)
+            return;
+        EventLoopHost host;
+        auto image = std::make_unique<RecorderImage>();
+        const Status read = ReadImageThroughReadingDevice(options->port, *image);
+        if (!read) {
+            exitCode = TransferFailed(kReadRunFailedStatus, read.failure());
+            return;
+        }
+        const Status saved = SaveDataFile(options->output, *image);
+        exitCode = saved ? kExitOk : PrintError(saved.message(), kExitFileError);
+    });
+}
+
+void AddPsiWriteCommand(CLI::App& app, int& exitCode) {
+    auto* command = app.add_subcommand(
+        "psi-write", "Write pages 0..7 of a data file to the reading device, as they stand");
+    struct Options {
+        std::string port;
+        std::string file;
+        bool skipVersionCheck = false;
+    };
+    auto options = std::make_shared<Options>();
+    command->add_option("--port", options->port, "Serial port (ttyUSB0, /dev/pts/3)")->required();
+    command->add_option("FILE", options->file, "Data file (.bbu or .bbe)")->required();
+    command->add_flag("--try", options->skipVersionCheck, "Skip the data-version check");
+    command->callback([options, &exitCode] {
+        auto image = std::make_unique<RecorderImage>();
+        exitCode = LoadWholeImage(options->file, options->skipVersionCheck, *image);
+        if (exitCode != kExitOk)
+            return;
+        EventLoopHost host;
+        const Status written =
+            WritePagesThroughReadingDevice(options->port, image->all(), 0, kWriteBackPageCount);
+        exitCode =
+            written ? kExitOk : TransferFailed("Данные не записаны на ПСИ", written.failure());
+    });
+}
+
+} // namespace kovl::cli

@@ -1,0 +1,253 @@
+#include "config/service_assembly.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "config/number_text.h"
+#include "model/identification_page.h"
+#include "model/normalisation_block.h"
+#include "model/service_page.h"
+#include "model/text_field.h"
+
+namespace kovl {
+namespace {
+
+// Operator-name fields of page 7, one per operation.
+constexpr std::size_t kClockOperatorOffset = kClockSettingOffset + kTimestampSize;
+constexpr std::size_t kPassportOperatorOffset = kIdentificationChangeOffset + kTimestampSize;
+constexpr std::size_t kProgramOperatorOffset = kProgramChangeOffset + kTimestampSize;
+constexpr std::size_t kNormalisationOperatorOffset = kNormalisationChangeOffset + kTimestampSize;
+
+Failure Refused(const char* message) {
+    return Failure{FailureKind::InvalidInput, message};
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    text = TrimmedText(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int16_t> YearIn(std::string_view text, int first, int last) {
+    const std::optional<int> year = WholeNumber(text);
+    if (!year || *year < first || *year > last)
+        return std::nullopt;
+    return static_cast<std::int16_t>(*year);
+}
+
+class Assembly {
+  public:
+    Assembly(ConstBytes source, const ServiceForm& form, const OperatorIdentity& identity,
+             const LocaleFormat& locale)
+        : form_(form), identity_(identity), locale_(locale) {
+        std::copy_n(source.begin(), pages_.size(), pages_.begin());
+    }
+
+    MutableBytes page(std::size_t number) {
+        return MutableBytes(pages_).subspan(number * kPageSize, kPageSize);
+    }
+    ServicePages& pages() { return pages_; }
+
+    void Request(int bit) {
+        MutableBytes page7 = page(kServicePage);
+        const auto requested = WithBit(ReadU8(page7, kRequestedOperationsOffset), bit, true);
+        WriteU8(page7, kRequestedOperationsOffset, requested);
+        WriteU8(page7, kRequestedOperationsCopyOffset, requested);
+    }
+    void SignOperation(std::size_t offset) {
+        WriteTextField(page(kServicePage), offset, kOperatorNameWidth, identity_.name);
+    }
+
+    Status SetClock() {
+        SignOperation(kClockOperatorOffset);
+        Request(kRequestSetClockBit);
+        const CivilDate& date = form_.RTCDate;
+        // The recorder keeps the year of the century: a year outside 2000..2099 would come
+        // back as another century.
+        if (!DateExists(date.year, date.month, date.day) || date.year < 2000 || date.year > 2099 ||
+            form_.rtcHour < 0 || form_.rtcHour > 23 || form_.rtcMinute < 0 || form_.rtcMinute > 59)
+            return Refused(kClockBlockMessage);
+        const Timestamp stamp{
+            static_cast<std::uint8_t>(form_.rtcMinute), static_cast<std::uint8_t>(form_.rtcHour),
+            static_cast<std::uint8_t>(date.day), static_cast<std::uint8_t>(date.month),
+            static_cast<std::uint8_t>(date.year % 100)};
+        WriteTimestamp(page(kServicePage), kClockSettingOffset, stamp);
+        return Success();
+    }
+
+    Status ChangePassport() {
+        SignOperation(kPassportOperatorOffset);
+        MutableBytes page6 = page(kIdentificationPage);
+        std::fill(page6.begin(), page6.end(), std::uint8_t{0});
+        Request(kRequestChangeIdentificationBit);
+
+        const ServicePassport& p = form_.passport;
+        const auto recorderYear = YearIn(p.eRegYear, 2000, 2050);
+        if (!recorderYear)
+            return Refused(kRecorderYearMessage);
+        const auto craneYear = YearIn(p.eYear, 1900, 2050);
+        if (!craneYear)
+            return Refused(kCraneYearMessage);
+        const std::optional<double> serviceLife =
+            ParseDecimal(TrimmedText(WithLocaleDecimalSeparator(p.eSrok, locale_)), locale_);
+        if (!serviceLife || !std::isfinite(*serviceLife) ||
+            std::fabs(*serviceLife) > std::numeric_limits<float>::max())
+            return Refused(kServiceLifeMessage);
+
+        // Texts trimmed; an empty one leaves its field cleared. The service life in whole
+        // years (offset 342) is the recorder's and stays zero.
+        IdentificationPage id;
+        auto text = [](const std::string& typed) { return std::string(TrimmedText(typed)); };
+        id.regType = text(p.eRegType);
+        id.regNum = text(p.eRegNum);
+        id.regYear = *recorderYear;
+        id.regProd = text(p.eRegProd);
+        id.regSetupDay = p.regSetupDay;
+        id.regSetupName = text(p.eRegSetupName);
+        id.marka = text(p.eMarka);
+        id.number = text(p.eNumber);
+        id.year = *craneYear;
+        id.prod = text(p.eProd);
+        id.owner = text(p.eOwner);
+        id.group = text(p.eGroup);
+        id.enter = text(p.eEnter);
+        id.otkSetupDay = p.otkSetupDay;
+        id.installerName = text(p.installerName);
+        id.installerWorkplace = text(p.installerWorkplace);
+        id.installerCertificate = text(p.installerCertificate);
+        id.installerCertificateValidity = text(p.installerCertificateValidity);
+        id.srok = static_cast<float>(*serviceLife);
+        id.groupL = text(p.eGroupL);
+        id.groupM = text(p.eGroupM);
+        EncodeIdentificationPage(id, page6);
+        return Success();
+    }
+
+    Status ChangeNormalisation() {
+        NormalisationBlock block{};
+        for (std::size_t row = 0; row < form_.normalisation.size(); ++row) {
+            const auto zero = ParseNormalisationText(form_.normalisation[row].qo);
+            if (!zero)
+                return zero.failure();
+            const auto nominal = ParseNormalisationText(form_.normalisation[row].qnom);
+            if (!nominal)
+                return nominal.failure();
+            block[row / 4][row % 4] = {zero.value(), nominal.value()};
+        }
+        MutableBytes page0 = page(kNormalisationPage);
+        std::fill(page0.begin(), page0.end(), std::uint8_t{0});
+        SignOperation(kNormalisationOperatorOffset);
+        EncodeNormalisationBlock(block, page0);
+        Request(kRequestChangeNormalisationBit);
+        return Success();
+    }
+
+    void SetAccessCode() {
+        WriteTextField(page(kServicePage), kAccessCodeOffset, kAccessCodeWidth,
+                       identity_.accessCode);
+    }
+
+  private:
+    ServicePages pages_{};
+    const ServiceForm& form_;
+    const OperatorIdentity& identity_;
+    const LocaleFormat& locale_;
+};
+
+} // namespace
+
+ServiceForm ServiceFormFromResults(const Results& results, const LocaleFormat& locale) {
+    ServiceForm form;
+    ServicePassport& p = form.passport;
+    p.eRegType = results.eRegType;
+    p.eRegNum = results.eRegNum;
+    p.eRegYear = results.eRegYear;
+    p.eRegProd = results.eRegProd;
+    p.eRegSetupName = results.eRegSetupName;
+    p.eMarka = results.eMarka;
+    p.eNumber = results.eNumber;
+    p.eYear = results.eYear;
+    p.eProd = results.eProd;
+    p.eOwner = results.eOwner;
+    p.eGroup = results.eGroup;
+    p.eEnter = results.eEnter;
+    p.eSrok = results.eSrok;
+    p.eGroupL = results.eGroupL;
+    p.eGroupM = results.eGroupM;
+    p.regSetupDay = results.regSetupDay;
+    if (const auto otk = ParseShortDate(results.eOTK_Setup, locale))
+        p.otkSetupDay = DayNumberFromDate(*otk);
+    p.installerName = results.installerName;
+    p.installerWorkplace = results.installerWorkplace;
+    p.installerCertificate = results.installerCertificate;
+    p.installerCertificateValidity = results.installerCertificateValidity;
+    for (std::size_t row = 0; row < form.normalisation.size(); ++row)
+        form.normalisation[row] = {results.lvCalibr[row][2], results.lvCalibr[row][3]};
+    return form;
+}
+
+Outcome<ServicePages> AssembleServicePages(ConstBytes pages, const ServiceForm& form,
+                                           const ServiceAssemblyPrompts& prompts,
+                                           const LocaleFormat& locale) {
+    if (pages.size() < kServicePageCount * kPageSize)
+        return Failure{FailureKind::InvalidInput, "Нет страниц 0-7 образа регистратора"};
+    // 1. Who asks; without an answer nothing happens.
+    const std::optional<OperatorIdentity> identity =
+        prompts.identify ? prompts.identify() : std::nullopt;
+    if (!identity)
+        return Failure{FailureKind::Cancelled, ""};
+
+    Assembly assembly(pages, form, *identity, locale);
+    // 2.
+    WriteU8(assembly.page(kServicePage), kRequestedOperationsOffset, 0);
+    // 3.
+    if (form.checks.chbSetRTC) {
+        if (auto done = assembly.SetClock(); !done)
+            return done.failure();
+    }
+    // 4.
+    if (form.checks.chbEditPKR) {
+        if (auto done = assembly.ChangePassport(); !done)
+            return done.failure();
+    }
+    // 5.
+    StampDataVersion(assembly.page(kNormalisationPage));
+    // 6.
+    if (form.checks.chbNormir) {
+        if (auto done = assembly.ChangeNormalisation(); !done)
+            return done.failure();
+    }
+    // 7. No is no erase, and the write goes on.
+    if (form.checks.chbErase && prompts.confirm && prompts.confirm(kEraseQuestion))
+        assembly.Request(kRequestEraseStatisticsBit);
+    // 8. The modes and the options are in the image already (their editors applied them).
+    if (form.checks.chbProgram) {
+        assembly.SignOperation(kProgramOperatorOffset);
+        assembly.Request(kRequestChangeParametersBit);
+    }
+    // 9. Step 6 cleared page 0.
+    StampDataVersion(assembly.page(kNormalisationPage));
+    // 10.
+    assembly.SetAccessCode();
+    return assembly.pages();
+}
+
+Status AssembleServiceBlocks(RecorderImage& image, const ServiceForm& form,
+                             const ServiceAssemblyPrompts& prompts, const LocaleFormat& locale) {
+    const Outcome<ServicePages> assembled =
+        AssembleServicePages(image.pages(0, kServicePageCount), form, prompts, locale);
+    if (!assembled)
+        return assembled.failure();
+    std::copy(assembled.value().begin(), assembled.value().end(), image.bytes.begin());
+    return Success();
+}
+
+} // namespace kovl

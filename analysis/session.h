@@ -50,6 +50,10 @@ class Session {
     explicit Session(LocaleFormat locale = {});
 
     const RecorderImage& image() const { return *image_; }
+    // The image itself, for the simulated device that serves it and writes into it in place (it
+    // stays at one address for the life of the session). The writer tells the session's owner
+    // which pages it wrote; as with ApplyEdit, the results are not rebuilt.
+    RecorderImage& imageInPlace() { return *image_; }
     // "Holding valid data": set by an accepted load or combination, cleared when a load's data
     // version is refused.
     bool valid() const { return valid_; }

@@ -5,10 +5,24 @@
 
 namespace kovl {
 
+void WireEffects::Wrote(std::size_t page) {
+    if (!imageChanged) {
+        firstWrittenPage = lastWrittenPage = page;
+        imageChanged = true;
+        return;
+    }
+    firstWrittenPage = std::min(firstWrittenPage, page);
+    lastWrittenPage = std::max(lastWrittenPage, page);
+}
+
 WireEffects& WireEffects::operator|=(const WireEffects& other) {
     simulationSwitchedOn = simulationSwitchedOn || other.simulationSwitchedOn;
     beep = beep || other.beep;
-    imageChanged = imageChanged || other.imageChanged;
+    trackBarsMoved = trackBarsMoved || other.trackBarsMoved;
+    if (other.imageChanged) {
+        Wrote(other.firstWrittenPage);
+        Wrote(other.lastWrittenPage);
+    }
     return *this;
 }
 

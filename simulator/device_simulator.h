@@ -39,8 +39,16 @@ struct WireClock {
 struct WireEffects {
     bool simulationSwitchedOn = false; // prepared again, the simulation box is to be checked
     bool beep = false;                 // a normalisation point was taken
+    bool trackBarsMoved = false;       // the simulated-sensors request set the track bars
     bool imageChanged = false;
+    // The pages written, first .. last, while imageChanged: a window repaints only those.
+    std::size_t firstWrittenPage = 0;
+    std::size_t lastWrittenPage = 0;
 
+    void Wrote(std::size_t page);
+    std::size_t writtenPageCount() const {
+        return imageChanged ? lastWrittenPage - firstWrittenPage + 1 : 0;
+    }
     WireEffects& operator|=(const WireEffects& other);
 };
 
@@ -91,7 +99,7 @@ class DeviceSimulator {
                             const WireClock& clock, std::vector<std::uint8_t>& replies);
     WireEffects HandleServiceCommand(const ParsedRequest& request,
                                      std::vector<std::uint8_t>& replies);
-    void HandleSimulatedSensors(ConstBytes piece);
+    WireEffects HandleSimulatedSensors(ConstBytes piece);
     WireEffects StorePage(std::uint16_t page, ConstBytes data, std::vector<std::uint8_t>& replies);
 
     RecorderImage& image_;

@@ -74,7 +74,7 @@ WireEffects DeviceSimulator::HandlePiece(ClientId client, ConstBytes piece, cons
         return HandleServiceCommand(*request, replies);
     case kFunctionSimulatedSensors:
         if (request->subCode == kSimulatedSensorsSubCode)
-            HandleSimulatedSensors(piece);
+            return HandleSimulatedSensors(piece);
         return {};
     default: // the keep-alive among them: never answered
         return {};
@@ -108,7 +108,7 @@ WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const Wire
         WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset,
                        ReadinessStamp(clock.now()));
         WireEffects effects;
-        effects.imageChanged = true;
+        effects.Wrote(kServicePage);
         return effects;
     }
     default:
@@ -152,7 +152,7 @@ WireEffects DeviceSimulator::StorePage(std::uint16_t page, ConstBytes data,
     SwitchSimulation(true);
     WireEffects effects;
     effects.simulationSwitchedOn = true;
-    effects.imageChanged = true;
+    effects.Wrote(page);
     return effects;
 }
 
@@ -176,7 +176,7 @@ WireEffects DeviceSimulator::HandleServiceCommand(const ParsedRequest& request,
         const int reading = model_.sensors[request.subCode].reading;
         WriteI16(image_.page(kNormalisationPage), offset, PointValue(reading));
         effects.beep = true;
-        effects.imageChanged = true;
+        effects.Wrote(kNormalisationPage);
     }
     if (request.page == kLeaveServiceModePage) {
         SwitchSimulation(true); // prepares: normal work, no service mode
@@ -186,12 +186,15 @@ WireEffects DeviceSimulator::HandleServiceCommand(const ParsedRequest& request,
     return effects;
 }
 
-void DeviceSimulator::HandleSimulatedSensors(ConstBytes piece) {
+WireEffects DeviceSimulator::HandleSimulatedSensors(ConstBytes piece) {
     const auto values = ParseSimulatedSensors(piece);
     if (!values)
-        return;
+        return {};
     for (std::size_t k = 0; k < values->size(); ++k)
         SetTrackBarPosition(model_, k, (*values)[k]);
+    WireEffects effects;
+    effects.trackBarsMoved = true;
+    return effects;
 }
 
 } // namespace kovl

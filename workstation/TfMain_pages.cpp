@@ -15,6 +15,7 @@
 #include "workstation/pages/operational_page.h"
 #include "workstation/pages/period_page.h"
 #include "workstation/pages/service_access_panel.h"
+#include "workstation/pages/simulator_page.h"
 #include "workstation/pages/statistics_page.h"
 #include "workstation/settings.h"
 
@@ -62,7 +63,8 @@ void TfMain::CreatePages() {
     pages_->addTab(CreateServicePage(), QStringLiteral("Сервис"));
     pages_->addTab(CreateModesPage(), QStringLiteral("Режимы"));
     extraPageIndex_ = pages_->addTab(CreateExtraPage(), QStringLiteral("Дополнительно..."));
-    pages_->addTab(EmptyPage("tsSimulator"), QStringLiteral("Имитатор прибора"));
+    pages_->addTab(new SimulatorPage(*session_, [this](const QString& label) { SendLabel(label); }),
+                   QStringLiteral("Имитатор прибора"));
     pages_->setTabVisible(extraPageIndex_, commandLine_.service || commandLine_.ext);
 
     connect(pages_, &QTabWidget::currentChanged, this,

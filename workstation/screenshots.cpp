@@ -4,9 +4,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "simulator/qt/simulator_server.h"
 #include "workstation/TfMain.h"
 #include "workstation/dialogs/TfOper.h"
 #include "workstation/pages/operational_page.h"
+#include "workstation/pages/simulator_page.h"
 
 namespace kovl {
 namespace {
@@ -34,6 +36,30 @@ void SaveViewer(TfMain& window, const QString& path) {
     operational->OpenViewerFor(newest.caption, newest.hasOperation);
 }
 
+// The simulator page in a window of the given size, with the simulation switched on and ticked
+// once so the panel shows what the sample makes of it.
+void SaveSimulator(TfMain& window, const QString& path, const QSize& size) {
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* simulator = window.findChild<SimulatorPage*>();
+    if (!pages || !simulator)
+        return;
+    if (size.isValid())
+        window.resize(size);
+    pages->setCurrentIndex(pages->indexOf(simulator));
+    simulator->server().setSimulationOn(true);
+    simulator->server().runSensorTick();
+    simulator->server().runModelTick();
+    QApplication::processEvents();
+    window.grab().save(path, "PNG");
+}
+
+QSize SizeFrom(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return {};
+    return {parts[0].toInt(), parts[1].toInt()};
+}
+
 } // namespace
 
 void ScheduleScreenshots(TfMain& window) {
@@ -48,6 +74,10 @@ void ScheduleScreenshots(TfMain& window) {
         const QString viewer = qEnvironmentVariable("KOVL_SCREENSHOT_VIEWER");
         if (!viewer.isEmpty())
             SaveViewer(window, viewer);
+        const QString simulator = qEnvironmentVariable("KOVL_SCREENSHOT_SIMULATOR");
+        if (!simulator.isEmpty())
+            SaveSimulator(window, simulator,
+                          SizeFrom(qEnvironmentVariable("KOVL_SCREENSHOT_SIMULATOR_SIZE")));
         QApplication::quit();
     });
 }

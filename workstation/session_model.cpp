@@ -1,5 +1,6 @@
 #include "workstation/session_model.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kovl {
@@ -43,6 +44,14 @@ Outcome<PageRange> SessionModel::ApplyEdit(const std::vector<ImageEdit>& edits) 
     if (applied)
         AnnounceImage(applied.value());
     return applied;
+}
+
+void SessionModel::PagesWritten(int firstPage, int pageCount) {
+    const long long first = std::max(firstPage, 0);
+    const long long end = std::min(static_cast<long long>(firstPage) + std::max(pageCount, 0),
+                                   static_cast<long long>(kPageCount));
+    if (end > first)
+        AnnounceImage({static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)});
 }
 
 void SessionModel::Reanalyse() {

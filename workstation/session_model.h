@@ -31,6 +31,11 @@ class SessionModel : public QObject {
     Status LoadBytes(ConstBytes reading, bool skipVersionCheck);
     Outcome<PageRange> Combine(const std::filesystem::path& previousPath, bool skipVersionCheck);
     Outcome<PageRange> ApplyEdit(const std::vector<ImageEdit>& edits);
+    // The image the simulated device serves and writes in place; a new reading lands in it too.
+    RecorderImage& deviceImage() { return session_.imageInPlace(); }
+    // The device wrote pages firstPage .. firstPage + pageCount - 1: the pages that show the
+    // image follow, as after an edit. A range outside the image is cut to it.
+    void PagesWritten(int firstPage, int pageCount);
     void Reanalyse();
 
   signals:

@@ -172,7 +172,8 @@ void SimulatorServer::serve(ClientId id) {
 
 void SimulatorServer::apply(const WireEffects& effects) {
     if (effects.imageChanged)
-        emit imageChanged();
+        emit imageChanged(static_cast<int>(effects.firstWrittenPage),
+                          static_cast<int>(effects.writtenPageCount()));
     if (effects.simulationSwitchedOn) {
         const bool timersWereOn = sensorTimer_.isActive();
         startTimers();
@@ -180,6 +181,8 @@ void SimulatorServer::apply(const WireEffects& effects) {
         if (!timersWereOn)
             emit simulationSwitched(true);
     }
+    if (effects.trackBarsMoved)
+        emit trackBarsMoved();
     if (effects.beep)
         emit beepRequested();
 }

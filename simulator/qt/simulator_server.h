@@ -74,11 +74,14 @@ class SimulatorServer : public QObject {
     // The model took the image again (box switched on, a page written, service mode left).
     void modelPrepared();
     void sensorsTicked();
+    // A client set the track bars (the simulated-sensors request).
+    void trackBarsMoved();
     void modelTicked();
     void beepRequested();
     void warningToneChanged(bool on);
-    // A request wrote into the image (a page, the date of reading, a normalisation point).
-    void imageChanged();
+    // A request wrote into pages firstPage .. firstPage + pageCount - 1 of the image (a page,
+    // the date of reading, a normalisation point).
+    void imageChanged(int firstPage, int pageCount);
     void clientCountChanged(int count);
 
   private:

@@ -302,11 +302,13 @@ TEST_F(Handler, ServiceModeDrivesTheRelaysAndShowsTheSelectedReading) {
 TEST_F(Handler, SimulatedSensorsSetTheTrackBarsWhenTheirCrcMatches) {
     const auto request = SimulatedSensorsRequest({10000, 11000, 12000, 13000});
     EXPECT_TRUE(Event(request).empty());
+    EXPECT_TRUE(effects.trackBarsMoved);
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(bench.model().sensors[k].bar.position, 10000 + 1000 * static_cast<int>(k));
     auto corrupted = SimulatedSensorsRequest({20000, 20000, 20000, 20000});
     corrupted[18] ^= 0xFF;
     Event(corrupted);
+    EXPECT_FALSE(effects.trackBarsMoved);
     EXPECT_EQ(bench.model().sensors[0].bar.position, 10000);
     Bytes truncated = AsBytes(SimulatedSensorsRequest({20000, 20000, 20000, 20000}));
     truncated.resize(15);
@@ -317,6 +319,46 @@ TEST_F(Handler, SimulatedSensorsSetTheTrackBarsWhenTheirCrcMatches) {
     EXPECT_EQ(bench.model().sensors[0].bar.position, 25500);
     EXPECT_EQ(bench.model().sensors[1].bar.position, 7500);
     EXPECT_EQ(ReadU16(Event(StatusRequestService()), 9), 25500);
+}
+
+TEST_F(Handler, EveryWriteNamesThePageItChanged) {
+    const Bytes readiness = {0x0B, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0xA4, 0x0D, 0x0A};
+    const struct {
+        const char* name;
+        Bytes event;
+        std::size_t page;
+    } cases[] = {
+        {"page write", Concat(AsBytes(WritePageRequest(300)), PageDataBlock(PatternPage(1))), 300},
+        {"mode write", Concat(AsBytes(WriteModeOrOptionsRequest(1)), PageDataBlock(PatternPage(2))),
+         1},
+        {"last page", Concat(AsBytes(WritePageRequest(745)), PageDataBlock(PatternPage(3))), 745},
+        {"readiness", readiness, kServicePage},
+        {"zero point", AsBytes(ServiceModeCommand(0, ServiceAction::TakeZeroPoint, 0)),
+         kNormalisationPage},
+    };
+    for (const auto& c : cases) {
+        Event(c.event);
+        EXPECT_TRUE(effects.imageChanged) << c.name;
+        EXPECT_EQ(effects.firstWrittenPage, c.page) << c.name;
+        EXPECT_EQ(effects.writtenPageCount(), 1U) << c.name;
+    }
+    Event(ReadWholeImagePageRequest(3));
+    EXPECT_EQ(effects.writtenPageCount(), 0U);
+}
+
+TEST(WireEffects, MergedEffectsCoverEveryWrittenPage) {
+    WireEffects merged;
+    WireEffects none;
+    merged |= none;
+    EXPECT_EQ(merged.writtenPageCount(), 0U);
+    for (const std::size_t page : {std::size_t{40}, std::size_t{7}, std::size_t{12}}) {
+        WireEffects one;
+        one.Wrote(page);
+        merged |= one;
+    }
+    merged |= none;
+    EXPECT_EQ(merged.firstWrittenPage, 7U);
+    EXPECT_EQ(merged.writtenPageCount(), 34U); // 7 .. 40
 }
 
 } // namespace

@@ -246,6 +246,8 @@ class SimulatorServerTest : public QObject {
         QCOMPARE(switched.first().first().toBool(), true);
         QCOMPARE(prepared.count(), 1);
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toInt(), 7); // the page written, and only that one
+        QCOMPARE(changed.first().at(1).toInt(), 1);
         QVERIFY(server_->simulationOn());
         QTRY_VERIFY_WITH_TIMEOUT(tickThread != nullptr, 3000);
         QCOMPARE(tickThread, QThread::currentThread());

@@ -90,6 +90,37 @@ class SessionModelTest : public QObject {
         QVERIFY(order_.isEmpty());
     }
 
+    void theDevicesWritesLandInTheLoadedImageAndAnnounceTheirPages() {
+        RecorderImage& device = session_->deviceImage();
+        QVERIFY(session_->Load(samplePath_, false).ok());
+        QCOMPARE(&device, &session_->deviceImage()); // a new reading keeps the address
+        QCOMPARE(device.bytes[PageOffset(3) + 10], sample_->bytes[PageOffset(3) + 10]);
+        const Results before = session_->results();
+        order_.clear();
+        device.bytes[PageOffset(1) + 5] ^= 0xFF;
+        session_->PagesWritten(1, 1);
+        QCOMPARE(session_->image().bytes[PageOffset(1) + 5], device.bytes[PageOffset(1) + 5]);
+        QCOMPARE(order_, QStringList{QStringLiteral("image 1 1")}); // no new results
+        QCOMPARE(session_->results().eMarka, before.eMarka);
+        // Ranges from outside are cut to the image.
+        const struct {
+            int first, count;
+            QStringList expected;
+        } cases[] = {
+            {745, 5, {QStringLiteral("image 745 1")}},
+            {-2, 4, {QStringLiteral("image 0 2")}},
+            {746, 1, {}},
+            {3, 0, {}},
+            {3, -1, {}},
+            {2147483647, 2147483647, {}},
+        };
+        for (const auto& c : cases) {
+            order_.clear();
+            session_->PagesWritten(c.first, c.count);
+            QCOMPARE(order_, c.expected);
+        }
+    }
+
     void reanalyseNeedsValidData() {
         session_->Reanalyse();
         QVERIFY(order_.isEmpty());

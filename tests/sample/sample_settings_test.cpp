@@ -85,8 +85,11 @@ TEST(SampleSettings, NormalisationSpansTheConnectedSensors) {
         for (int s = 0; s < 4; ++s) {
             const NormalisationPair pair = block[m][s];
             if (mode.flagsA.inUse && mode.channelCapacities[s] > 0.0f) {
-                EXPECT_GE(pair.zero, 300) << m << "/" << s;
-                EXPECT_LE(pair.zero, 900) << m << "/" << s;
+                // Inside the limiter's valid window even at 10 % beyond either point, so the
+                // simulator runs on the sample without a range error.
+                const int margin = Span(pair) / 10;
+                EXPECT_GE(pair.zero - margin, 8384) << m << "/" << s;
+                EXPECT_LE(pair.nominal + margin, 24384) << m << "/" << s;
                 EXPECT_GT(Span(pair), 500) << m << "/" << s;
             } else {
                 EXPECT_EQ(pair.zero, 0);

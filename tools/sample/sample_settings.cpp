@@ -73,14 +73,15 @@ void WriteMode(MutableBytes page, const SampleMode& mode) {
     WriteI8(page, 74, 0); // weighing "Миди"
 }
 
-// Converter counts: the readings at zero load sit a few hundred counts up, and the span is
-// proportional to the tonnes the channel is normalised for.
+// Converter counts inside the limiter's valid window (8384..24384): the readings at zero load sit
+// a little above its floor, and the span is proportional to the tonnes the channel is normalised
+// for, leaving room for a 10 % overload above the nominal point.
 void WriteNormalisation(MutableBytes page0, SampleRandom& random, const SampleCrane& crane) {
     std::array<int, kSampleChannelCount> zero{};
     std::array<int, kSampleChannelCount> perTonne{};
     for (int s = 0; s < kSampleChannelCount; ++s) {
-        zero[s] = random.Range(380, 780);
-        perTonne[s] = s < 2 ? random.Range(200, 260) : random.Range(500, 640);
+        zero[s] = random.Range(9200, 9800);
+        perTonne[s] = s < 2 ? random.Range(380, 440) : random.Range(1100, 1300);
     }
     for (int m = 0; m < kSampleModeCount; ++m) {
         const SampleMode& mode = crane.modes[m];

@@ -8,18 +8,21 @@
 #include "reports/protocol5.h"
 #include "reports/report_kind.h"
 
-// The pipeline, the viewer of the newest row, the period view and every document (with a small
-// row limit so that an input stays quick).
-void FuzzAnalysis(const kovl::RecorderImage& image) {
+// The pipeline, the viewer of the newest cycle and trip, the period view of the last week
+// before the reading and every document (with a small row limit so that an input stays quick).
+void FuzzAnalysis(const kovl::RecorderImage& image, kovl::DateTime startOfPeriod) {
     using namespace kovl;
-    const Results results = AnalyseImage(image, DateTimeFromDayNumber(43900), true, {});
+    const Results results = AnalyseImage(image, startOfPeriod, true, {});
     const auto header = DecodeStatisticsHeader(image.page(kStatisticsPage));
     const auto index =
         OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
-    const PeriodView period = ShowPeriodData(image, index, 0, 80000, 5, {});
-    if (!results.lvLast.empty() && !results.lvLast.front().caption.empty()) {
-        int mode = 0;
-        if (const auto target = FindViewerTarget(image, results.lvLast.front().caption, mode))
+    const DateTime end = results.endOfPeriod;
+    const PeriodView period = ShowPeriodData(image, index, end - 7, end, 5, {});
+    int mode = 0;
+    for (const auto* rows : {&results.lvLast, &results.lvStop}) {
+        if (rows->empty() || rows->front().caption.empty())
+            continue;
+        if (const auto target = FindViewerTarget(image, rows->front().caption, mode))
             (void)BuildOperationView(image, target->stamp, target->modeText);
     }
     const ReportContext ctx{results, image, {}, "KOVL", {}, &period};

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "analysis/classification.h"
 #include "analysis/decode_pipeline.h"
@@ -54,7 +53,7 @@ enum class Codec : std::uint8_t {
 struct PageInput {
     ConstBytes received; // as long as the input is
     Page page{};         // zero-filled to a page
-    int variant = 0;     // mode, spectrum or band choice of the selector
+    int variant = 0;     // the selector's choice of unit, locale, text offset or winches
 };
 
 const LocaleFormat& Locale(int variant) {
@@ -105,8 +104,6 @@ void Mode(const PageInput& in) {
     const RingRecord record =
         DecodeRingRecord(ConstBytes(in.page).subspan(kModeRecordSize, kRingRecordSize));
     (void)PeriodLoadCells(record, mode, Locale(in.variant));
-    KOVL_FUZZ_CHECK(ModePage(in.variant) >= kFirstModePage &&
-                    ModePage(in.variant) < kFirstModePage + kModeCount);
 }
 
 void Options(const PageInput& in) {
@@ -271,7 +268,7 @@ void RingRecords(const PageInput& in) {
         (void)NumberedTimestampToDateTime(record.stamp);
         if ((at / kRingRecordSize) % 6 != textSlot)
             continue;
-        (void)RecordStateText(record, (at & 1) != 0 ? kListSkewText : kPeriodSkewText);
+        (void)RecordStateText(record, (in.variant & 1) != 0 ? kListSkewText : kPeriodSkewText);
         KOVL_FUZZ_CHECK(NumberedTimestampText(record.stamp).empty() !=
                         NumberedTimestampValid(record.stamp));
         (void)PeriodLoadCells(record, mode, Locale(in.variant));

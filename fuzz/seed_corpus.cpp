@@ -209,6 +209,25 @@ void ImageSeeds(SeedWriter& out) {
     out.Write("fuzz_image", "sample", Bytes{0, 0});
     out.Write("fuzz_image", "full_combined", Bytes{3, 2});
     out.Write("fuzz_image", "from_start", Bytes{3, 1});
+    // Markup in the recorder number, the crane owner and the info text.
+    Bytes markup{0, 0};
+    for (const std::size_t offset :
+         {PageOffset(kIdentificationPage) + 32, PageOffset(kIdentificationPage) + 281,
+          PageOffset(kInfoTextPage)}) {
+        const std::size_t page = offset / kPageSize;
+        const std::size_t at = offset % kPageSize;
+        const Bytes patch{0,
+                          static_cast<std::uint8_t>(page),
+                          0,
+                          static_cast<std::uint8_t>(at),
+                          static_cast<std::uint8_t>(at >> 8),
+                          8}; // 1 + 8 bytes
+
+        markup.insert(markup.end(), patch.begin(), patch.end());
+        const ConstBytes text = Text("<kovl>&\"x");
+        markup.insert(markup.end(), text.begin(), text.end());
+    }
+    out.Write("fuzz_image", "markup_in_texts", markup);
     // Pointer of the cycle ring moved, then an operation header for cycle slot 5.
     out.Write("fuzz_image", "edited",
               Bytes{1, 0, 2, 1, 0x30, 0x00, 0x10, 0x00, 3, 0, 5, 0, 0x10, 0x27, 0});

@@ -114,21 +114,33 @@ void ClockFrame(std::vector<std::uint8_t>& frame, bool fixCrc) {
     (void)EncodeClockWrite(value, dayOfWeek, name);
 }
 
-// A data block carries its payload's CRC-8 and CR LF: the device checks it as a reply.
-void CheckDataBlock(const std::vector<std::uint8_t>& block, std::size_t payloadSize) {
-    KOVL_FUZZ_CHECK(block.size() == payloadSize + kDataBlockOverhead);
-    KOVL_FUZZ_CHECK(ReplyCrcMatches(ConstBytes(block).first(payloadSize + 1)));
-    KOVL_FUZZ_CHECK(block[payloadSize + 1] == 0x0D && block[payloadSize + 2] == 0x0A);
+// A data block is its payload, the payload's CRC-8 (the device checks it as a reply) and CR LF.
+void CheckDataBlock(const std::vector<std::uint8_t>& block, ConstBytes payload) {
+    KOVL_FUZZ_CHECK(block.size() == payload.size() + kDataBlockOverhead);
+    KOVL_FUZZ_CHECK(std::equal(payload.begin(), payload.end(), block.begin()));
+    KOVL_FUZZ_CHECK(block[payload.size() + 1] == 0x0D && block[payload.size() + 2] == 0x0A);
 }
 
+// The page blocks have a fixed length whatever the input, and their CRC comes from the same
+// builder: one of them per input, the CRC checked for the input's own block only.
 void DataBlocksFrame(const std::vector<std::uint8_t>& frame) {
-    CheckDataBlock(BuildDataBlock(frame), frame.size());
-    CheckDataBlock(PageDataBlock(frame), kPageSize);
-    const std::size_t split = frame.empty() ? 0 : frame[0] % (frame.size() + 1);
+    const std::vector<std::uint8_t> own = BuildDataBlock(frame);
+    CheckDataBlock(own, frame);
+    KOVL_FUZZ_CHECK(ReplyCrcMatches(ConstBytes(own).first(frame.size() + 1)));
+    if (frame.empty())
+        return;
+    const std::size_t split = frame[0] % (frame.size() + 1);
+    const ConstBytes page = ConstBytes(frame).first(std::min(split, kPageSize));
+    std::vector<std::uint8_t> payload(page.begin(), page.end());
+    payload.resize(kPageSize);
+    if ((frame[0] & 1) != 0) {
+        CheckDataBlock(PageDataBlock(page), payload);
+        return;
+    }
     const std::string_view name = AsText(ConstBytes(frame).subspan(split));
-    CheckDataBlock(PageWithNameDataBlock(ConstBytes(frame).first(split), name), kPageWithNameSize);
     const auto field = AdjusterNameField(name);
-    KOVL_FUZZ_CHECK(field.size() == kAdjusterNameSize);
+    payload.insert(payload.end(), field.begin(), field.end());
+    CheckDataBlock(PageWithNameDataBlock(page, name), payload);
 }
 
 // Every constructor's header passes the device's parser with the fields it was built from.

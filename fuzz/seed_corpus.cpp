@@ -115,7 +115,7 @@ void FrameSeeds(SeedWriter& out, const RecorderImage& sample) {
     out.Write("fuzz_frames", "commands", Join({One(6), keep, Bytes{8, 0, 2, 1, 0x05}}));
 }
 
-// Flags, length-prefixed value to write, then the file.
+// Choice (bit 7: write a value), length-prefixed value to write, then the file.
 void IniSeeds(SeedWriter& out) {
     const std::string file = Utf8ToCp1251("[Main]\r\n"
                                           "Naladchik=1\r\n"
@@ -129,7 +129,7 @@ void IniSeeds(SeedWriter& out) {
     const std::string value = "Сидоров С.С.";
     out.Write(
         "fuzz_ini", "settings",
-        Join({One(3), One(static_cast<std::uint8_t>(value.size())), Text(value), Text(file)}));
+        Join({One(0x83), One(static_cast<std::uint8_t>(value.size())), Text(value), Text(file)}));
     const std::string odd = Utf8ToCp1251("; comment\n"
                                          "orphan=before any section\n"
                                          "[ naladchik ]\n"
@@ -139,7 +139,8 @@ void IniSeeds(SeedWriter& out) {
                                          "=no key\n"
                                          "[main]\n"
                                          "Naladchik=\n");
-    out.Write("fuzz_ini", "odd", Join({One(0), One(1), Text(" "), Text(odd)}));
+    out.Write("fuzz_ini", "odd", Join({One(0x81), One(1), Text(" "), Text(odd)}));
+    out.Write("fuzz_ini", "odd_read_only", Join({One(2), One(0), Text(odd)}));
 }
 
 // Current base, previous base, flags, length of the current's edits, edits, previous's edits.

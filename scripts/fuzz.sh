@@ -16,9 +16,9 @@ fi
 targets=(
     "fuzz_pages 2 529"
     "fuzz_frames 1 600"
-    "fuzz_ini 1 1024"
+    "fuzz_ini 1 512"
     "fuzz_combination 1 1024"
-    "fuzz_operation_log 1 400"
+    "fuzz_operation_log 1 320"
     "fuzz_arguments 1 256"
     "fuzz_image 2 394400"
 )

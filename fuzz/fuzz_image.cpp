@@ -1,7 +1,8 @@
 // The whole recording through the pipeline, the lists, the period view, the operation viewer
 // and every document. A short input names a generated sample and edits it; a long one is a
 // data file (long runs seeded with `kovl-cli sample --full`): its first 393,888 bytes are the
-// image, a shorter one fills the start of an empty image, and whatever follows are edits. Flags may
+// image, a shorter one fills the start of an empty image. Then one byte picks the rows the
+// viewer opens, and whatever follows are edits. Flags may
 // combine the result with the unedited sample as the previous reading, a day earlier.
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         flags = kovl::fuzz::TakeByte(input);
         image = *sample;
     }
+    const std::uint8_t row = kovl::fuzz::TakeByte(input);
     kovl::fuzz::ApplyMutations(image, input, kPageCount);
     // A period from a date in 2020, from the start of time, or from the previous reading.
     DateTime startOfPeriod = (flags & 1) != 0 ? 0 : DateTimeFromDayNumber(43900);
@@ -75,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto start = CombineWithSample(image, *sample))
             startOfPeriod = *start;
     }
-    FuzzAnalysis(image, startOfPeriod);
+    FuzzAnalysis(image, startOfPeriod, row);
     return 0;
 }

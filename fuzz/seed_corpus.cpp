@@ -205,13 +205,13 @@ void ArgumentSeeds(SeedWriter& out) {
     out.Write("fuzz_arguments", "utf8", text(4, {}, "Протокол № 1\u202F000\xC3"));
 }
 
-// Sample choice, flags, edits.
+// Sample choice, flags, row of the viewer, edits.
 void ImageSeeds(SeedWriter& out) {
-    out.Write("fuzz_image", "sample", Bytes{0, 0});
-    out.Write("fuzz_image", "full_combined", Bytes{3, 2});
-    out.Write("fuzz_image", "from_start", Bytes{3, 1});
+    out.Write("fuzz_image", "sample", Bytes{0, 0, 0});
+    out.Write("fuzz_image", "full_combined", Bytes{3, 2, 7});
+    out.Write("fuzz_image", "from_start", Bytes{3, 1, 200});
     // Markup in the recorder number, the crane owner and the info text.
-    Bytes markup{0, 0};
+    Bytes markup{0, 0, 0};
     for (const std::size_t offset :
          {PageOffset(kIdentificationPage) + 32, PageOffset(kIdentificationPage) + 281,
           PageOffset(kInfoTextPage)}) {
@@ -231,7 +231,7 @@ void ImageSeeds(SeedWriter& out) {
     out.Write("fuzz_image", "markup_in_texts", markup);
     // Pointer of the cycle ring moved, then an operation header for cycle slot 5.
     out.Write("fuzz_image", "edited",
-              Bytes{1, 0, 2, 1, 0x30, 0x00, 0x10, 0x00, 3, 0, 5, 0, 0x10, 0x27, 0});
+              Bytes{1, 0, 1, 2, 1, 0x30, 0x00, 0x10, 0x00, 3, 0, 5, 0, 0x10, 0x27, 0});
 }
 
 } // namespace

@@ -1,104 +1,82 @@
-// Feeds arbitrary bytes through every decoder as a recorder image, as a previous-period file
-// (combination) and as device frames. The harness fixes the data version and the CRC-8 of the
-// frames so inputs get past those checks and reach the code behind them.
+// The whole recording through the pipeline, the lists, the period view, the operation viewer
+// and every document. A short input names a generated sample and edits it; a long one is a
+// data file (long runs seeded with `kovl-cli sample --full`): its first 393,888 bytes are the
+// image, a shorter one fills the start of an empty image. Then one byte picks the rows the
+// viewer opens, and whatever follows are edits. Flags may
+// combine the result with the unedited sample as the previous reading, a day earlier.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "fuzz/fuzz_analysis.h"
-#include "model/identification_page.h"
-#include "model/mode_record.h"
-#include "model/normalisation_block.h"
-#include "model/operation_log.h"
-#include "model/options_block.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/image_mutations.h"
+#include "model/Structu.h"
 #include "model/period_combination.h"
-#include "model/ring_records.h"
 #include "model/service_page.h"
-#include "model/spectra.h"
-#include "model/statistics_header.h"
-#include "model/text_field.h"
-#include "protocol/clock_record.h"
-#include "protocol/crc8.h"
-#include "protocol/replies.h"
-#include "protocol/request_frames.h"
-#include "protocol/status_record.h"
 
 namespace {
 
 using namespace kovl;
+using kovl::fuzz::FuzzInput;
 
-void DecodeEverything(const RecorderImage& image) {
-    (void)DecodeNormalisationBlock(image.page(kNormalisationPage));
-    for (int mode = 1; mode <= kModeCount; ++mode)
-        (void)DecodeModeRecord(image.page(ModePage(mode)));
-    (void)DecodeOptionsBlock(image.page(kOptionsPage));
-    (void)DecodeIdentificationPage(image.page(kIdentificationPage));
-    const ServicePage service = DecodeServicePage(image.page(kServicePage));
-    (void)VersionText(service);
-    (void)ServiceRecordText(service.clockSetting);
-    (void)TimestampToDateTime(service.dateOfReading);
-    const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-    for (int which = 0; which <= 4; ++which)
-        (void)LoadSpectrum(image, which);
-    (void)ReadTextField(image.all(), PageOffset(kInfoTextPage), kInfoTextSize);
+// Longer inputs are data files, mutated by the fuzzer as such.
+constexpr std::size_t kLongestShortInput = 4096;
 
-    const ConstBytes log = OperationLog(image);
-    const std::size_t position = OperationLogPosition(header.logPointer);
-    const auto index = OperationLogIndex::Build(log, position);
-    for (const Ring ring : {Ring::Stops, Ring::Cycles}) {
-        const RingPointer pointer = ring == Ring::Stops ? header.stopRing : header.cycleRing;
-        ForEachNewestFirst(pointer, ring, [&](std::size_t slot) {
-            const ConstBytes bytes = RingSlot(image, ring, slot);
-            if (IsEmptySlot(bytes))
-                return;
-            const RingRecord record = DecodeRingRecord(bytes);
-            (void)NumberedTimestampText(record.stamp);
-            (void)NumberedTimestampToDateTime(record.stamp);
-            if (NumberedTimestampValid(record.stamp) && index.Has(record.stamp)) {
-                if (const auto first = index.Find(record.stamp))
-                    (void)ReadOperationSamples(log, *first);
-            }
-        });
-    }
-    FuzzAnalysis(image);
+struct Images {
+    std::unique_ptr<RecorderImage> current = std::make_unique<RecorderImage>();
+    std::unique_ptr<RecorderImage> previous = std::make_unique<RecorderImage>();
+};
+
+Images& State() {
+    static Images images;
+    return images;
 }
 
-void DecodeFrames(const std::uint8_t* data, std::size_t size) {
-    if (size < 10)
-        return;
-    std::vector<std::uint8_t> frame(data, data + size);
-    frame[7] = Crc8(frame.data(), 7);
-    (void)ParseRequestHeader(frame);
-    (void)ParseSimulatedSensors(frame);
-    (void)ReplyCrcMatches(frame);
-    (void)IsAcknowledgement(frame);
-    (void)DecodeStatusRecord(frame);
-    (void)DecodeClockRecord(frame);
+// The previous reading: the sample as generated, one day before the edited image. Gives the
+// start of the period when the combination goes through.
+std::optional<DateTime> CombineWithSample(RecorderImage& current, const RecorderImage& sample) {
+    RecorderImage& previous = *State().previous;
+    previous = sample;
+    std::copy_n(current.page(kIdentificationPage).begin(), kPageSize,
+                previous.page(kIdentificationPage).begin());
+    const auto reading =
+        TimestampToDateTime(ReadTimestamp(current.page(kServicePage), kDateOfReadingOffset));
+    if (!reading || reading.value() < DateTimeFromDayNumber(DayNumberFromDate({2000, 1, 2})))
+        return std::nullopt;
+    WriteTimestamp(previous.page(kServicePage), kDateOfReadingOffset,
+                   TimestampFromDateTime(reading.value() - 1));
+    const Outcome<DateTime> combined = CombineWithPrevious(current, previous, false);
+    if (!combined)
+        return std::nullopt;
+    return combined.value();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static RecorderImage current;
-    static RecorderImage previous;
-    DecodeFrames(data, size);
-
-    // The first byte chooses where the previous-period file starts; both share the rest.
-    const std::size_t split = size > 1 ? 1 + (size - 1) * data[0] / 256 : size;
-    current = RecorderImage{};
-    previous = RecorderImage{};
-    LoadImageFromBytes(current, ConstBytes(data, split));
-    LoadImageFromBytes(previous, ConstBytes(data + split, size - split));
-    StampDataVersion(current.page(0));
-    DecodeEverything(current);
-
-    StampDataVersion(previous.page(0));
-    // Same recorder, so the combination goes all the way through the subtraction.
-    if (size > 2 && (data[1] & 1))
-        std::copy_n(current.page(kIdentificationPage).begin(), kPageSize,
-                    previous.page(kIdentificationPage).begin());
-    if (CombineWithPrevious(current, previous, false))
-        DecodeEverything(current);
+    FuzzInput input{ConstBytes(data, size)};
+    RecorderImage& image = *State().current;
+    std::uint8_t flags = 0;
+    const RecorderImage* sample = nullptr;
+    if (size > kLongestShortInput) {
+        image = RecorderImage{};
+        LoadImageFromBytes(image, kovl::fuzz::TakeBytes(input, kImageSize));
+    } else {
+        sample = &kovl::fuzz::SampleBase(kovl::fuzz::TakeByte(input));
+        flags = kovl::fuzz::TakeByte(input);
+        image = *sample;
+    }
+    const std::uint8_t row = kovl::fuzz::TakeByte(input);
+    kovl::fuzz::ApplyMutations(image, input, kPageCount);
+    // A period from a date in 2020, from the start of time, or from the previous reading.
+    DateTime startOfPeriod = (flags & 1) != 0 ? 0 : DateTimeFromDayNumber(43900);
+    if (sample != nullptr && (flags & 2) != 0) {
+        if (const auto start = CombineWithSample(image, *sample))
+            startOfPeriod = *start;
+    }
+    FuzzAnalysis(image, startOfPeriod, row);
     return 0;
 }

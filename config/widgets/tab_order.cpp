@@ -1,6 +1,7 @@
 #include "config/widgets/tab_order.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace kovl {
@@ -9,6 +10,13 @@ namespace {
 void Collect(QLayout* layout, std::vector<QWidget*>& out);
 
 void CollectWidget(QWidget* widget, std::vector<QWidget*>& out) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            out.push_back(widget);
+        if (scroll->widget())
+            CollectWidget(scroll->widget(), out);
+        return;
+    }
     if (QLayout* inner = widget->layout()) {
         if (widget->focusPolicy() & Qt::TabFocus)
             out.push_back(widget);

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace kovl {
 
-// The widgets that take focus by Tab, in the order of `root`'s layouts (nested layouts and
-// the layouts of child panels and groups included).
+// The widgets that take focus by Tab, in the order of `root`'s layouts (nested layouts, the
+// layouts of child panels and groups and the forms inside scroll areas included).
 std::vector<QWidget*> FocusableInLayoutOrder(QWidget* root);
 
 // Chains `root`'s focusable widgets in that order.

@@ -10,6 +10,7 @@
 #include "config/editor_events.h"
 #include "config/equipment_presets.h"
 #include "config/widgets/mode_editor_form.h"
+#include "config/widgets/tab_order.h"
 #include "model/mode_record.h"
 #include "qtui/text_conversion.h"
 #include "workstation/pages/service_access_panel.h"
@@ -51,6 +52,8 @@ ModesPage::ModesPage(SessionModel& session, ServiceAccessPanel* access, bool ser
     connect(form_, &ModeEditorForm::modeInUseCleared, this, &ModesPage::ClearModeInUse);
     connect(form_, &ModeEditorForm::monitorLabel, this,
             [this](const QString& label) { sendLabel_(label); });
+    // From the mode tabs into the editor, the access panel in its place.
+    ChainTabOrder(this);
     UpdateEditable();
 }
 

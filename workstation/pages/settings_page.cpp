@@ -66,6 +66,8 @@ QWidget* SettingsPage::Scrolled(QWidget* form) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from the page straight to the form's first field.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(form);
     return scroll;
 }

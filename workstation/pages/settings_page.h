@@ -13,7 +13,6 @@
 #include "model/outcome.h"
 #include "model/recorder_image.h"
 
-
 namespace kovl {
 
 class SessionModel;

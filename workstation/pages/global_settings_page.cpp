@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/widgets/global_settings_form.h"
+#include "config/widgets/tab_order.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -18,6 +19,7 @@ GlobalSettingsPage::GlobalSettingsPage(SessionModel& session,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Scrolled(form_));
     connect(form_, &GlobalSettingsForm::applyRequested, this, &GlobalSettingsPage::Apply);
+    ChainTabOrder(this);
     UpdateEditable();
 }
 

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "config/widgets/io_ports_form.h"
+#include "config/widgets/tab_order.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -14,6 +15,7 @@ IoPortsPage::IoPortsPage(SessionModel& session, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Scrolled(form_));
     connect(form_, &IoPortsForm::applyRequested, this, &IoPortsPage::Apply);
+    ChainTabOrder(this);
     UpdateEditable();
 }
 

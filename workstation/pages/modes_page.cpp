@@ -29,11 +29,13 @@ ModesPage::ModesPage(SessionModel& session, ServiceAccessPanel* access, bool ser
     tabs_->setExpanding(false);
 
     form_ = new ModeEditorForm(EditorProgram::Workstation, session_.locale());
-    form_->AddToExtraParameters(access);
-    access->setVisible(!serviceMode);
     form_->SetServiceGroupsVisible(serviceMode);
-    connect(access, &ServiceAccessPanel::accessGranted, form_,
-            [this] { form_->SetServiceGroupsVisible(true); });
+    if (access) {
+        form_->AddToExtraParameters(access);
+        access->setVisible(!serviceMode);
+        connect(access, &ServiceAccessPanel::accessGranted, form_,
+                [this] { form_->SetServiceGroupsVisible(true); });
+    }
     cancel_ = form_->AddButton("bbRegCancel", QStringLiteral("Отменить"));
 
     auto* layout = new QVBoxLayout(this);

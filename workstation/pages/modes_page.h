@@ -19,8 +19,9 @@ class ServiceAccessPanel;
 class ModesPage : public SettingsPage {
     Q_OBJECT
   public:
-    // `access` is placed on the page; `serviceMode` ("/Vrirwze") shows the service groups at
-    // once instead. `sendLabel` sends a test-monitor label.
+    // `access` (owned by the page from now on; may be null) is placed in "Дополнительные
+    // параметры"; `serviceMode` ("/Vrirwze") shows the service groups at once instead. `sendLabel`
+    // sends a test-monitor label.
     ModesPage(SessionModel& session, ServiceAccessPanel* access, bool serviceMode,
               std::function<void(const QString&)> sendLabel, QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/widgets/port_settings_form.h"
+#include "config/widgets/tab_order.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -19,6 +20,7 @@ PortSettingsPage::PortSettingsPage(SessionModel& session,
     connect(form_, &PortSettingsForm::applyRequested, this, &PortSettingsPage::Apply);
     connect(form_, &PortSettingsForm::monitorLabel, this,
             [send = std::move(sendLabel)](const QString& label) { send(label); });
+    ChainTabOrder(this);
     UpdateEditable();
 }
 

@@ -237,6 +237,24 @@ class EditorPagesTest : public QObject {
         QVERIFY(session_->programParametersSelected());
     }
 
+    void globalApplyKeepsThePortFieldsOfAReadingTheirTabNeverShowed() {
+        test::ScriptedPrompt prompt;
+        sample_->page(kOptionsPage)[72] = 5;
+        sample_->page(kOptionsPage)[109] = 20;
+        sample_->page(kOptionsPage)[110] = 80;
+        PortSettingsPage ports(*session_, [](const QString&) {});
+        GlobalSettingsPage global(
+            *session_, [&ports](SettingsForm& form) { ports.form()->CopyControls(form); });
+        QVERIFY(session_->LoadBytes(sample_->all(), false).ok());
+        Show(global); // "Дополнительные настройки" never opened
+        Find<QPushButton>(&global, "bbGlobalSet")->click();
+        QCOMPARE(prompt.messages, QStringList{QStringLiteral("Применено!")});
+        const ConstBytes options = session_->image().page(kOptionsPage);
+        QCOMPARE(static_cast<int>(options[72]), 5);
+        QCOMPARE(static_cast<int>(options[109]), 20);
+        QCOMPARE(static_cast<int>(options[110]), 80);
+    }
+
     void portPageNeedsTheOperation() {
         test::ScriptedPrompt prompt;
         QVERIFY(session_->LoadBytes(sample_->all(), false).ok());

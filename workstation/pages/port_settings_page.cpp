@@ -20,6 +20,9 @@ PortSettingsPage::PortSettingsPage(SessionModel& session,
     connect(form_, &PortSettingsForm::applyRequested, this, &PortSettingsPage::Apply);
     connect(form_, &PortSettingsForm::monitorLabel, this,
             [send = std::move(sendLabel)](const QString& label) { send(label); });
+    // The global settings apply stores the preliminary stop and the filters as this form shows
+    // them: it must never show the controls' initial values for a reading it was not opened on.
+    FollowReadingsWhileHidden();
     ChainTabOrder(this);
     UpdateEditable();
 }

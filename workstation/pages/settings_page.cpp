@@ -36,7 +36,7 @@ void SettingsPage::ImageChanged(int firstPage, int pageCount) {
     if (firstPage != 0 || pageCount != static_cast<int>(kPageCount))
         return;
     UpdateEditable();
-    if (session_.valid() && isVisible())
+    if (session_.valid() && (isVisible() || followWhileHidden_))
         ShowImage();
 }
 

@@ -37,6 +37,8 @@ class SettingsPage : public QWidget {
     bool CanEdit() const;
     // The form editable exactly when CanEdit(); derived pages call it once built.
     void UpdateEditable();
+    // A page whose controls another page's apply reads shows every new reading, seen or not.
+    void FollowReadingsWhileHidden() { followWhileHidden_ = true; }
     // A copy of `page` of the image, for an apply to work on.
     PageBuffer CopyOfPage(std::size_t page) const;
     // Writes an applied buffer into the image; the results that follow the settings are
@@ -53,6 +55,7 @@ class SettingsPage : public QWidget {
     void ImageChanged(int firstPage, int pageCount);
 
     bool needsProgramParameters_;
+    bool followWhileHidden_ = false;
 };
 
 } // namespace kovl

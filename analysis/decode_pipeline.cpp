@@ -282,6 +282,16 @@ std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFo
     return {Decimal(static_cast<long long>(winches)), equipment, capacity};
 }
 
+void ShowSettingsResults(const RecorderImage& image, Results& results, const LocaleFormat& locale) {
+    for (int m = 1; m <= kModeCount; ++m)
+        results.modes[static_cast<std::size_t>(m - 1)] = DecodeModeRecord(image.page(ModePage(m)));
+    const OptionsRecord optionsBlock = DecodeOptionsBlock(image.page(kOptionsPage));
+    results.mechanismMonitoring = optionsBlock.mechanismControl;
+    results.winchMonitoring = optionsBlock.winchControl;
+    for (std::size_t m = 0; m < results.lvGruz.size(); ++m)
+        results.lvGruz[m] = ModeSummaryRow(results.modes[m], locale);
+}
+
 void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& results,
                    const PipelineOptions& options) {
     if (!results.valid)

@@ -47,6 +47,11 @@ Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& l
 // One row of lvGruz (winches, equipment, capacity) from a mode record.
 std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFormat& locale);
 
+// The results that follow the settings pages: the four mode records, the mode summary (lvGruz)
+// and the mechanism and winch monitoring switches, made again from the image after an editor
+// changed those pages. Every other text stays as it is, the operator's edits included.
+void ShowSettingsResults(const RecorderImage& image, Results& results, const LocaleFormat& locale);
+
 // Runs the pipeline on `image` when results.valid is set (the caller sets it after the data
 // version check); does nothing otherwise.
 //

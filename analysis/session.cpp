@@ -119,4 +119,10 @@ void Session::Reanalyse() {
     results_ = AnalyseImage(*image_, startOfPeriod_, true, options_);
 }
 
+void Session::RefreshSettingsResults() {
+    if (!valid_)
+        return;
+    ShowSettingsResults(*image_, results_, options_.locale);
+}
+
 } // namespace kovl

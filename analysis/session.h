@@ -89,6 +89,10 @@ class Session {
     // Runs the pipeline again on the image with the current band widths; nothing without valid
     // data.
     void Reanalyse();
+    // After an editor changed the settings pages: only the results that follow them are made
+    // again (ShowSettingsResults), so the operator's edits of the other texts stay; nothing
+    // without valid data.
+    void RefreshSettingsResults();
 
   private:
     Status AcceptLoaded(bool skipVersionCheck, std::uint64_t readingSize);

@@ -38,9 +38,7 @@ BENCHMARK(BM_LoadAndDecodePipeline)->Unit(benchmark::kMillisecond);
 // The six documents of a full image, their period view that of a whole log.
 struct SixDocuments {
     SixDocuments() : results(AnalyseImage(FullImage(), 43900, true, {})) {
-        const auto header = DecodeStatisticsHeader(FullImage().page(kStatisticsPage));
-        const auto index = OperationLogIndex::Build(OperationLog(FullImage()),
-                                                    OperationLogPosition(header.logPointer));
+        const auto index = OperationLogIndex::ForImage(FullImage());
         period = ShowPeriodData(FullImage(), index, 43900, 46000, 5, {});
         for (const ReportKindInfo& kind : kReportKinds)
             choices.emplace_back(kind.kind);

@@ -49,7 +49,7 @@ inline std::string_view ChannelBoxEvent(ModeBox box) {
     return {};
 }
 
-// The service tool's click on "Совместная работа лебёдок".
+// A click on "Совместная работа лебёдок" (both programs send it).
 inline constexpr std::string_view kJointWinchesEvent = "AllWork";
 
 } // namespace kovl

@@ -63,9 +63,7 @@ void CheckViewer(const kovl::RecorderImage& image, const kovl::OperationalRow& r
 void FuzzAnalysis(const kovl::RecorderImage& image, kovl::DateTime startOfPeriod, std::size_t row) {
     using namespace kovl;
     const Results results = AnalyseImage(image, startOfPeriod, true, {});
-    const auto header = DecodeStatisticsHeader(image.page(kStatisticsPage));
-    const auto index =
-        OperationLogIndex::Build(OperationLog(image), OperationLogPosition(header.logPointer));
+    const auto index = OperationLogIndex::ForImage(image);
     const DateTime end = results.endOfPeriod;
     const PeriodView period = ShowPeriodData(image, index, end - 7, end, 5, {});
     CheckPeriod(period);

@@ -8,15 +8,22 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/widgets/port_settings_form.h"
 #include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
+#include "workstation/pages/global_settings_page.h"
 #include "workstation/pages/image_grid_page.h"
+#include "workstation/pages/io_ports_page.h"
 #include "workstation/pages/main_page.h"
+#include "workstation/pages/modes_page.h"
 #include "workstation/pages/operational_page.h"
 #include "workstation/pages/period_page.h"
+#include "workstation/pages/port_settings_page.h"
+#include "workstation/pages/program_parameters_shortcut.h"
 #include "workstation/pages/service_access_panel.h"
 #include "workstation/pages/simulator_page.h"
 #include "workstation/pages/statistics_page.h"
+#include "workstation/session_model.h"
 #include "workstation/settings.h"
 
 namespace kovl {
@@ -26,12 +33,6 @@ QWidget* EmptyPage(const char* name) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     return page;
-}
-
-QGroupBox* EmptyGroup(const char* name, const QString& caption) {
-    auto* group = new QGroupBox(caption);
-    group->setObjectName(QString::fromLatin1(name));
-    return group;
 }
 
 QLineEdit* AdjusterField(QGridLayout* grid, int row, const char* name, const QString& label) {
@@ -61,10 +62,18 @@ void TfMain::CreatePages() {
     pages_->addTab(CreateStatisticsPage(), QStringLiteral("Статистическая информация"));
     pages_->addTab(CreateOperationalPage(), QStringLiteral("Оперативные данные"));
     pages_->addTab(CreateServicePage(), QStringLiteral("Сервис"));
-    pages_->addTab(CreateModesPage(), QStringLiteral("Режимы"));
+    QWidget* modes = CreateModesPage();
+    pages_->addTab(modes, QStringLiteral("Режимы"));
+    InstallProgramParametersShortcut(pages_, modes, *session_);
     extraPageIndex_ = pages_->addTab(CreateExtraPage(), QStringLiteral("Дополнительно..."));
-    pages_->addTab(new SimulatorPage(*session_, [this](const QString& label) { SendLabel(label); }),
-                   QStringLiteral("Имитатор прибора"));
+    auto* simulator =
+        new SimulatorPage(*session_, [this](const QString& label) { SendLabel(label); });
+    pages_->addTab(simulator, QStringLiteral("Имитатор прибора"));
+    // The device works on the mode chosen on "Режимы".
+    if (auto* modesPage = qobject_cast<ModesPage*>(modes)) {
+        connect(modesPage, &ModesPage::modeTabChanged, simulator, &SimulatorPage::SetCurrentMode);
+        simulator->SetCurrentMode(modesPage->currentMode());
+    }
     pages_->setTabVisible(extraPageIndex_, commandLine_.service || commandLine_.ext);
 
     connect(pages_, &QTabWidget::currentChanged, this,
@@ -93,43 +102,41 @@ QWidget* TfMain::CreateServicePage() {
     layout->addWidget(group);
     layout->addStretch();
     servicePages_->addTab(adjuster, QStringLiteral("Наладчик"));
-    servicePages_->addTab(EmptyPage("tsExtraSettings"), QStringLiteral("Дополнительные настройки"));
+    auto* ports =
+        new PortSettingsPage(*session_, [this](const QString& label) { SendLabel(label); });
+    ports->setObjectName(QStringLiteral("tsExtraSettings"));
+    const int portsIndex = servicePages_->addTab(ports, QStringLiteral("Дополнительные настройки"));
+    // The tab opens only with "Изменить параметры программы" selected.
+    servicePages_->setTabEnabled(portsIndex, session_->programParametersSelected());
+    connect(
+        session_, &SessionModel::programParametersSelectedChanged, servicePages_,
+        [this, portsIndex](bool selected) { servicePages_->setTabEnabled(portsIndex, selected); });
     return servicePages_;
 }
 
 QWidget* TfMain::CreateModesPage() {
-    auto* page = EmptyPage("tsModes");
-    auto* layout = new QVBoxLayout(page);
-    auto* extra = EmptyGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
-    auto* inner = new QVBoxLayout(extra);
     auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCodeHash); });
-    access->setObjectName(QStringLiteral("ServiceAccessPanel"));
-    QGroupBox* revealed[] = {
-        EmptyGroup("gbThresholds", QStringLiteral(" Пороги, % ")),
-        EmptyGroup("gbProgramFunctions", QStringLiteral(" Функции управления программой")),
-        EmptyGroup("gbWinchThresholds", QStringLiteral(" Пороги по лебёдкам, % ")),
-        EmptyGroup("gbModules", QStringLiteral("Дополнительные модулии и блоки")),
-    };
-    inner->addWidget(access);
-    for (QGroupBox* group : revealed) {
-        inner->addWidget(group);
-        group->setVisible(commandLine_.service);
-    }
-    access->setVisible(!commandLine_.service);
-    connect(access, &ServiceAccessPanel::accessGranted, this, [revealed = std::to_array(revealed)] {
-        for (QGroupBox* group : revealed)
-            group->show();
-    });
-    layout->addWidget(extra);
-    layout->addStretch();
+    auto* page = new ModesPage(*session_, access, commandLine_.service,
+                               [this](const QString& label) { SendLabel(label); });
+    page->setObjectName(QStringLiteral("tsModes"));
     return page;
 }
 
 QWidget* TfMain::CreateExtraPage() {
     extraPages_ = new QTabWidget;
     extraPages_->setObjectName(QStringLiteral("PageControl3"));
-    extraPages_->addTab(EmptyPage("tsGlobalSettings"), QStringLiteral("Глобальные настройки"));
-    extraPages_->addTab(EmptyPage("tsPorts"), QStringLiteral("Конфигурация портов Ввода-Вывода"));
+    // The global settings store the preliminary stop and the filters as "Дополнительные
+    // настройки" shows them.
+    auto* ports = servicePages_->findChild<PortSettingsPage*>();
+    auto* global = new GlobalSettingsPage(*session_, [ports](SettingsForm& form) {
+        if (ports)
+            ports->form()->CopyControls(form);
+    });
+    global->setObjectName(QStringLiteral("tsGlobalSettings"));
+    extraPages_->addTab(global, QStringLiteral("Глобальные настройки"));
+    auto* io = new IoPortsPage(*session_);
+    io->setObjectName(QStringLiteral("tsPorts"));
+    extraPages_->addTab(io, QStringLiteral("Конфигурация портов Ввода-Вывода"));
     imageGrid_ = new ImageGridPage(*session_);
     extraPages_->addTab(imageGrid_, QStringLiteral("Образ данных"));
     extraPages_->addTab(CreateInfoPage(), QStringLiteral("Информация об ограничителе"));

@@ -6,6 +6,7 @@
 #include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
+#include "workstation/editor_screenshots.h"
 #include "workstation/file_association.h"
 #include "workstation/screenshots.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     // .bbu files by a double click.
     (void)kovl::RegisterDataFileType(executable);
     window.show();
-    kovl::ScheduleScreenshots(window); // only when scripts/screenshot.sh asks for pictures
+    // Only when scripts/screenshot.sh or a review asks for pictures.
+    if (!kovl::ScheduleEditorScreenshots(window))
+        kovl::ScheduleScreenshots(window);
     return QApplication::exec();
 }

@@ -54,6 +54,22 @@ void SessionModel::PagesWritten(int firstPage, int pageCount) {
         AnnounceImage({static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)});
 }
 
+Outcome<PageRange> SessionModel::ApplySettingsEdit(const std::vector<ImageEdit>& edits) {
+    Outcome<PageRange> applied = ApplyEdit(edits);
+    if (applied && !applied.value().empty() && session_.valid()) {
+        session_.RefreshSettingsResults();
+        emit resultsChanged();
+    }
+    return applied;
+}
+
+void SessionModel::SetProgramParametersSelected(bool selected) {
+    if (programParameters_ == selected)
+        return;
+    programParameters_ = selected;
+    emit programParametersSelectedChanged(selected);
+}
+
 void SessionModel::Reanalyse() {
     if (!session_.valid())
         return;

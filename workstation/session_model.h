@@ -36,7 +36,15 @@ class SessionModel : public QObject {
     // The device wrote pages firstPage .. firstPage + pageCount - 1: the pages that show the
     // image follow, as after an edit. A range outside the image is cut to it.
     void PagesWritten(int firstPage, int pageCount);
+    // An editor's apply: the edit as ApplyEdit, then the results that follow the settings
+    // pages (mode summary, monitoring switches) are made again and announced.
+    Outcome<PageRange> ApplySettingsEdit(const std::vector<ImageEdit>& edits);
     void Reanalyse();
+
+    // The service operation "Изменить параметры программы": the editors change the image only
+    // while it is selected. Off until the operation boxes or an editor's apply select it.
+    bool programParametersSelected() const { return programParameters_; }
+    void SetProgramParametersSelected(bool selected);
 
   signals:
     // Pages firstPage .. firstPage + pageCount - 1 hold new bytes; a new reading changes all
@@ -44,6 +52,7 @@ class SessionModel : public QObject {
     void imageChanged(int firstPage, int pageCount);
     // The pipeline made new results of the image.
     void resultsChanged();
+    void programParametersSelectedChanged(bool selected);
 
   private:
     // Notifies what a load did: the new image, and the new results when it was accepted.
@@ -51,6 +60,7 @@ class SessionModel : public QObject {
     void AnnounceImage(PageRange pages);
 
     Session session_;
+    bool programParameters_ = false;
 };
 
 } // namespace kovl

@@ -283,5 +283,43 @@ TEST_F(SessionTest, ReanalyseTakesTheBandWidthsOfNow) {
     EXPECT_NE(session.results().eMarka, "typed by the operator");
 }
 
+TEST_F(SessionTest, SettingsRefreshFollowsTheEditedPagesAndKeepsTypedTexts) {
+    Session session;
+    ASSERT_TRUE(session.LoadBytes(sample_->all(), false).ok());
+    ASSERT_TRUE(session.results().mechanismMonitoring);
+    session.results().eMarka = "typed by the operator";
+    const std::string eKp = session.results().eKp;
+
+    // Mode 2 out of use, mechanism monitoring off, winch monitoring kept.
+    const std::uint8_t flagsA = session.image().page(ModePage(2))[51];
+    const std::uint8_t switches = session.image().page(kOptionsPage)[35];
+    const std::vector<ImageEdit> edits = {
+        {ModePage(2), 51, {static_cast<std::uint8_t>(flagsA & 0x7F)}},
+        {kOptionsPage, 35, {static_cast<std::uint8_t>(switches & ~0x01)}},
+    };
+    ASSERT_TRUE(session.ApplyEdit(edits).ok());
+    session.RefreshSettingsResults();
+
+    const Results& r = session.results();
+    EXPECT_EQ(r.lvGruz[1][1], kModeNotInUseText);
+    EXPECT_FALSE(r.modes[1].flagsA.inUse);
+    EXPECT_FALSE(r.mechanismMonitoring);
+    EXPECT_TRUE(r.winchMonitoring);
+    EXPECT_EQ(r.eMarka, "typed by the operator");
+    EXPECT_EQ(r.eKp, eKp);
+    // The same as a full run of the pipeline on the edited image gives.
+    const Results full =
+        AnalyseImage(session.image(), session.startOfPeriod(), true, session.pipelineOptions());
+    EXPECT_EQ(r.lvGruz, full.lvGruz);
+    EXPECT_EQ(r.winchMonitoring, full.winchMonitoring);
+    EXPECT_EQ(r.mechanismMonitoring, full.mechanismMonitoring);
+}
+
+TEST_F(SessionTest, SettingsRefreshNeedsValidData) {
+    Session session;
+    session.RefreshSettingsResults();
+    EXPECT_EQ(session.results().lvGruz[0][1], "");
+}
+
 } // namespace
 } // namespace kovl

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTcpSocket>
@@ -121,6 +122,18 @@ class SimulatorWindowTest : public QObject {
                      QStringLiteral("%1").arg(mode[17], 2, 16, QLatin1Char('0')).toUpper());
             QVERIFY(Find<QCheckBox>(page, "cbImitator")->isChecked());
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("Имитатор True")), 5000);
+
+            // The device works on the mode chosen on "Режимы": status byte 8 is its index.
+            const auto statusMode = [&client] {
+                client.send(Wire(StatusRequestMonitoring()));
+                const QByteArray status = client.receive(static_cast<qsizetype>(kStatusReplySize));
+                return status.size() > 8 ? static_cast<int>(status[8]) : -1;
+            };
+            QCOMPARE(statusMode(), 0);
+            Find<QTabBar>(&window, "TabControl1")->setCurrentIndex(2);
+            QCOMPARE(statusMode(), 2);
+            Find<QTabBar>(&window, "TabControl1")->setCurrentIndex(0);
+            QCOMPARE(statusMode(), 0);
 
             // The PTK setup with one board opened and closed.
             page->SetModalRunner([](QDialog& shown) {

@@ -1,0 +1,33 @@
+#include "config/widgets/editor_list.h"
+
+#include <QKeyEvent>
+
+#include "config/widgets/form_fields.h"
+#include "qtui/text_conversion.h"
+
+namespace kovl {
+
+EditorList::EditorList(std::string_view name, std::span<const std::string_view> items,
+                       const QString& accessibleName, QWidget* parent)
+    : QComboBox(parent) {
+    setObjectName(ObjectName(name));
+    for (const std::string_view item : items)
+        addItem(Q(item));
+    setAccessibleName(accessibleName);
+}
+
+void EditorList::showPopup() {
+    emit aboutToOpen();
+    QComboBox::showPopup();
+}
+
+void EditorList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        emit clearRequested(event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace kovl

@@ -1,0 +1,53 @@
+#include "config/widgets/settings_bindings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "config/widgets/choice_group.h"
+#include "config/widgets/form_fields.h"
+
+namespace kovl {
+
+QSpinBox* NewSettingsSpin(std::string_view name, EditorProgram program,
+                          const QString& accessibleName) {
+    for (const SettingsSpinControl& control : kSettingsSpinControls) {
+        if (control.name != name)
+            continue;
+        const SpinRange range = control.Range(program);
+        QSpinBox* spin = NewSpin(name, range, accessibleName);
+        if (range == kIntervalRange)
+            spin->setSingleStep(100);
+        return spin;
+    }
+    return NewSpin(name, {}, accessibleName);
+}
+
+void SettingsBindings::CopyTo(SettingsForm& form) const {
+    for (const auto& [spin, field] : spins)
+        form.*field = spin->value();
+    for (const auto& [check, field] : checks)
+        form.*field = check->isChecked();
+    for (const auto& [list, field] : lists)
+        form.*field = list->currentIndex();
+    for (const auto& [choice, field] : choices)
+        form.*field = choice->selection();
+}
+
+void SettingsBindings::Put(const SettingsForm& form) const {
+    for (const auto& [spin, field] : spins) {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(form.*field);
+    }
+    for (const auto& [check, field] : checks) {
+        const QSignalBlocker quiet(check);
+        check->setChecked(form.*field);
+    }
+    for (const auto& [list, field] : lists)
+        SelectQuietly(list, form.*field);
+    for (const auto& [choice, field] : choices)
+        choice->SetSelection(form.*field);
+}
+
+} // namespace kovl

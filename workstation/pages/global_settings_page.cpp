@@ -1,0 +1,49 @@
+#include "workstation/pages/global_settings_page.h"
+
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "config/widgets/global_settings_form.h"
+#include "config/widgets/tab_order.h"
+#include "workstation/session_model.h"
+
+namespace kovl {
+
+GlobalSettingsPage::GlobalSettingsPage(SessionModel& session,
+                                       std::function<void(SettingsForm&)> portControls,
+                                       QWidget* parent)
+    : SettingsPage(session, false, parent), portControls_(std::move(portControls)) {
+    form_ = new GlobalSettingsForm(EditorProgram::Workstation, session_.locale());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Scrolled(form_));
+    connect(form_, &GlobalSettingsForm::applyRequested, this, &GlobalSettingsPage::Apply);
+    ChainTabOrder(this);
+    UpdateEditable();
+}
+
+void GlobalSettingsPage::ShowImage() {
+    form_->Show(session_.image().page(kOptionsPage));
+}
+
+void GlobalSettingsPage::SetFormEditable(bool editable) {
+    form_->SetEditable(editable);
+}
+
+void GlobalSettingsPage::Apply() {
+    if (!CanEdit())
+        return;
+    PageBuffer page = CopyOfPage(kOptionsPage);
+    SettingsForm others = InitialSettingsForm(session_.locale());
+    if (portControls_)
+        portControls_(others);
+    else
+        ShowPortSettings(page, EditorProgram::Workstation, others); // the stored values
+    if (!form_->Apply(page, std::move(others)).ok())
+        return;
+    WritePage(kOptionsPage, page);
+    SetProgramParametersSelected(true);
+}
+
+} // namespace kovl

@@ -1,0 +1,61 @@
+#pragma once
+// What the workstation's editor pages have in common: they show the image in memory when they
+// become visible and after every new reading, they are read-only without valid data (and,
+// where the operation rules it, without "Изменить параметры программы"), and an apply writes
+// its page buffer into the image through the session.
+
+#include <QWidget>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "model/outcome.h"
+#include "model/recorder_image.h"
+
+namespace kovl {
+
+class SessionModel;
+struct PageRange;
+
+using PageBuffer = std::array<std::uint8_t, kPageSize>;
+
+class SettingsPage : public QWidget {
+    Q_OBJECT
+  public:
+    // `needsProgramParameters`: editable only while the operation is selected.
+    SettingsPage(SessionModel& session, bool needsProgramParameters, QWidget* parent = nullptr);
+
+    // The operation "Изменить параметры программы" of the session.
+    void SetProgramParametersSelected(bool selected);
+
+  protected:
+    // Fills the form from the image (only called with valid data).
+    virtual void ShowImage() = 0;
+    virtual void SetFormEditable(bool editable) = 0;
+
+    bool CanEdit() const;
+    // The form editable exactly when CanEdit(); derived pages call it once built.
+    void UpdateEditable();
+    // A page whose controls another page's apply reads shows every new reading, seen or not.
+    void FollowReadingsWhileHidden() { followWhileHidden_ = true; }
+    // A copy of `page` of the image, for an apply to work on.
+    PageBuffer CopyOfPage(std::size_t page) const;
+    // Writes an applied buffer into the image; the results that follow the settings are
+    // announced by the session.
+    void WritePage(std::size_t page, const PageBuffer& bytes);
+    // The form inside a scroll area, so a small screen still reaches every field.
+    static QWidget* Scrolled(QWidget* form);
+
+    void showEvent(QShowEvent* event) override;
+
+    SessionModel& session_;
+
+  private:
+    void ImageChanged(int firstPage, int pageCount);
+
+    bool needsProgramParameters_;
+    bool followWhileHidden_ = false;
+};
+
+} // namespace kovl

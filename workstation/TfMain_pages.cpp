@@ -100,7 +100,7 @@ QWidget* TfMain::CreateModesPage() {
     auto* layout = new QVBoxLayout(page);
     auto* extra = EmptyGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
     auto* inner = new QVBoxLayout(extra);
-    auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCodeHash); });
+    auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCode); });
     access->setObjectName(QStringLiteral("ServiceAccessPanel"));
     QGroupBox* revealed[] = {
         EmptyGroup("gbThresholds", QStringLiteral(" Пороги, % ")),

@@ -474,6 +474,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), state_(std::make_un
 
     s.left = new QValueAxis(this);
     s.right = new QValueAxis(this);
+    s.right->setGridLineVisible(false); // its ticks need not meet the left axis's grid
     s.bottomValues = new QValueAxis(this);
     s.bottomLabels = new QCategoryAxis(this);
     s.bottomLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

@@ -1,11 +1,13 @@
 // The main window driven through its actions, with every dialog answered by the script.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusTipEvent>
@@ -507,6 +509,27 @@ class MainWindowTest : public QObject {
         QFile file(opened);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(file.readAll()), manual);
+    }
+
+    // The build puts the manual and every picture it shows next to the program.
+    void theManualLiesNextToTheProgram() {
+        const QDir bin(QStringLiteral(KOVL_BIN_DIR));
+        QFile manual(bin.filePath(QStringLiteral("registrator.html")));
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
+        const QString html = QString::fromUtf8(manual.readAll());
+        for (const QString& section :
+             {QStringLiteral("Главная"), QStringLiteral("Статистическая информация"),
+              QStringLiteral("Оперативные данные"), QStringLiteral("Данные за период"),
+              QStringLiteral("/try"), QStringLiteral("KOVL.INI")})
+            QVERIFY2(html.contains(section), qPrintable(section));
+        const QRegularExpression picture(QStringLiteral("src=\"([^\"]+)\""));
+        int pictures = 0;
+        for (const QRegularExpressionMatch& match : picture.globalMatch(html)) {
+            QVERIFY2(QFileInfo(bin.filePath(match.captured(1))).isFile(),
+                     qPrintable(match.captured(1)));
+            ++pictures;
+        }
+        QVERIFY(pictures >= 4);
     }
 
     // The page the inspector sees first: no sideways scrolling on a 1366 x 768 laptop, and

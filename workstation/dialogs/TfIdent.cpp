@@ -32,7 +32,7 @@ TfIdent::TfIdent(QWidget* parent) : QDialog(parent) {
     bOK_ = new QPushButton(QStringLiteral("OK"), this);
     bOK_->setObjectName(QStringLiteral("bOK"));
     bOK_->setDefault(true);
-    // The window speaks Russian throughout, Qt's own buttons included.
+    // In Russian, as the same button of every Qt dialog of the program reads.
     auto* bCancel = new QPushButton(QStringLiteral("Отмена"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
 

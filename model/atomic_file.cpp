@@ -27,7 +27,8 @@ bool WriteAll(int fd, ConstBytes contents) {
 
 } // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents) {
+Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents,
+                           FileAccess access) {
     const auto failed = [&path](const std::string& reason) {
         std::string message = "Не удалось записать файл «";
         message += path.string();
@@ -55,8 +56,11 @@ Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes content
     if (!temporary.ok())
         return failed(ErrorReason(temporary.error()));
 
-    // An existing file keeps its permissions.
-    if (exists)
+    // An existing file keeps its permissions; an owner-only file is never readable by others,
+    // not even for the moment before the rename.
+    if (access == FileAccess::OwnerOnly)
+        ::fchmod(temporary.fd(), S_IRUSR | S_IWUSR);
+    else if (exists)
         ::fchmod(temporary.fd(), existing.st_mode & 07777);
 
     int error = 0;

@@ -12,7 +12,12 @@
 
 namespace kovl {
 
+// Who may read the new file: as the old one (new files as the umask allows), or its owner only
+// (settings that hold an access code).
+enum class FileAccess { AsBefore, OwnerOnly };
+
 // The failure reads "Не удалось записать файл «path»: reason".
-Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents);
+Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes contents,
+                           FileAccess access = FileAccess::AsBefore);
 
 } // namespace kovl

@@ -58,4 +58,18 @@ bool ServiceCodeMatches(const QString& storedHash, const QString& entered) {
     return difference == 0;
 }
 
+bool AccessCodesEqual(const QString& expected, const QString& entered) {
+    const qsizetype expectedLength = expected.size();
+    // Each entered character meets a character of the expected code (the first one again past
+    // its end), so the loop is as long as the entry whatever the code.
+    unsigned difference = expectedLength == entered.size() ? 0U : 1U;
+    if (expectedLength == 0)
+        return entered.isEmpty() && difference == 0;
+    for (qsizetype i = 0; i < entered.size(); ++i) {
+        const qsizetype j = i < expectedLength ? i : 0;
+        difference |= static_cast<unsigned>(expected[j].unicode() ^ entered[i].unicode());
+    }
+    return difference == 0;
+}
+
 } // namespace kovl

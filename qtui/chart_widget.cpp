@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -19,8 +20,11 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "qtui/axis_ticks.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -38,9 +42,59 @@ constexpr double kKeyPanShare = 0.1;
 // Size used for exports when the view was never laid out on screen.
 const QSize kDefaultExportSize(900, 560);
 
-const std::array<QColor, 6> kPalette = {QColor(0xd0, 0x30, 0x30), QColor(0x30, 0x70, 0xd0),
-                                        QColor(0x30, 0xa0, 0x40), QColor(0xe0, 0xa0, 0x20),
-                                        QColor(0x90, 0x40, 0xb0), QColor(0x20, 0xa0, 0xa0)};
+// One colour per series of the largest chart (the viewer's 17), none of them grey, so no two
+// series are told apart by their shadow alone.
+const std::array<QColor, 18> kPalette = {
+    QColor(0xd0, 0x30, 0x30), QColor(0x30, 0x70, 0xd0), QColor(0x30, 0xa0, 0x40),
+    QColor(0xe0, 0xa0, 0x20), QColor(0x90, 0x40, 0xb0), QColor(0x20, 0xa0, 0xa0),
+    QColor(0x88, 0x2d, 0x17), QColor(0xe6, 0x8f, 0xac), QColor(0x8d, 0xb6, 0x00),
+    QColor(0x1f, 0x2f, 0x6f), QColor(0x00, 0x00, 0x00), QColor(0xc2, 0xb2, 0x80),
+    QColor(0xb3, 0x44, 0x6c), QColor(0x2b, 0x3d, 0x26), QColor(0x7f, 0xb3, 0xe6),
+    QColor(0xdc, 0xd3, 0x00), QColor(0xf3, 0x6c, 0x00), QColor(0x60, 0x4e, 0x97)};
+
+// Room around a point label of the bottom axis: Qt Charts shortens a label that is wider than
+// its share of the axis less twice its padding.
+constexpr double kLabelGap = 14;
+// Least room per tick label, in pixels, along and across the axes.
+constexpr double kBottomTickPixels = 70;
+constexpr double kLeftTickPixels = 40;
+
+// Blanks after a blank become no-break spaces: the chart lays its title out as rich text,
+// which would collapse a run of blanks into one.
+QString KeepBlanks(const QString& text) {
+    QString kept = text;
+    for (qsizetype i = 1; i < kept.size(); ++i)
+        if (kept[i] == u' ' && (kept[i - 1] == u' ' || kept[i - 1] == QChar(0x00A0)))
+            kept[i] = QChar(0x00A0);
+    return kept;
+}
+
+// Counts are shown as the tables show them: the locale's decimal separator, no grouping.
+QLocale NumberLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+int MaxTicks(double pixels, double perTick, int fallback) {
+    if (!(pixels > 0))
+        return fallback;
+    return std::max(2, static_cast<int>(pixels / perTick));
+}
+
+// Dynamic ticks from zero on a round step, labelled with just the decimals the step needs.
+void ApplyTicks(QValueAxis* axis, double minimum, double maximum, int maxTicks, double base) {
+    const double step = RoundTickStep(maximum - minimum, maxTicks, base);
+    const QString format = QStringLiteral("%.%1f").arg(TickDecimals(step));
+    if (axis->tickType() != QValueAxis::TicksDynamic)
+        axis->setTickType(QValueAxis::TicksDynamic);
+    if (axis->tickAnchor() != 0)
+        axis->setTickAnchor(0);
+    if (axis->tickInterval() != step)
+        axis->setTickInterval(step);
+    if (axis->labelFormat() != format)
+        axis->setLabelFormat(format);
+}
 
 // Each value holds until the next x, so a histogram outline needs a corner at every step.
 QVector<QPointF> StairPoints(const QVector<QPointF>& points) {
@@ -139,6 +193,7 @@ struct ChartWidget::State {
     };
 
     QObject* owner = nullptr; // the widget; parent of the axes not attached
+    QString title;            // as given; the chart holds it with its blanks kept
     QChart* chart = nullptr;
     PanView* view = nullptr;
     QValueAxis* left = nullptr;
@@ -153,6 +208,13 @@ struct ChartWidget::State {
     Range leftRange, bottomRange;
     std::vector<Range> zoomStack;
     bool rightShown = false;
+    double rightMinimum = 0, rightMaximum = 1;
+    bool leftWhole = false;
+    double bottomBase = 0;
+    // Shadows must lie below every series line; new chart items go on top of the old ones.
+    bool restackPending = false;
+    // What the shown bottom labels were chosen for: range, plot width, spacing.
+    std::array<double, 4> labelsChosenFor{};
     bool bottomLabelsVisible = false;
     bool is3D = true;
     bool panning = false;
@@ -199,18 +261,7 @@ struct ChartWidget::State {
             }
         QAbstractAxis* wanted = bottomValues;
         if (bottomLabelsVisible && labelled) {
-            for (const QString& label : bottomLabels->categoriesLabels())
-                bottomLabels->remove(label);
-            // Category labels must be unique and their values increasing.
-            double last = std::numeric_limits<double>::lowest();
-            for (qsizetype i = 0; i < labelled->points.size() && i < labelled->labels.size(); ++i) {
-                const double x = labelled->points[i].x();
-                const QString& label = labelled->labels[i];
-                if (x <= last || bottomLabels->categoriesLabels().contains(label))
-                    continue;
-                bottomLabels->append(label, x);
-                last = x;
-            }
+            ChooseBottomLabels(*labelled);
             wanted = bottomLabels;
         }
         if (wanted == bottom)
@@ -224,15 +275,89 @@ struct ChartWidget::State {
         AttachAll(bottom);
     }
 
+    // The labels of the points in the visible range, every `spacing` units: as few as it
+    // takes for each to fit the share of the axis Qt Charts gives it, so none is shortened.
+    // Qt Charts lays out every category, visible or not, so only the visible ones are added.
+    void ChooseBottomLabels(const Series& labelled) {
+        const auto [from, to] = EffectiveBottom();
+        const double width = chart->plotArea().width() > 0 ? chart->plotArea().width()
+                                                           : std::max(200, view->width() - 120);
+        const QFontMetricsF metrics(bottomLabels->labelsFont());
+        double widest = 0;
+        for (qsizetype i = 0; i < labelled.points.size() && i < labelled.labels.size(); ++i) {
+            const double x = labelled.points[i].x();
+            if (x >= from - 1e-9 && x <= to + 1e-9)
+                widest = std::max(widest, metrics.boundingRect(labelled.labels[i]).width());
+        }
+        const double span = to > from ? to - from : 1;
+        double spacing = LabelSpacing(width / span, widest, kLabelGap);
+        // The share per label counts the axis start as one more boundary.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const double count =
+                static_cast<double>(MultiplesInRange(from, to, spacing).size()) + 1;
+            if (width / count - kLabelGap >= widest)
+                break;
+            spacing = LabelSpacing(width / span, widest, kLabelGap + (spacing * width / span));
+        }
+        const std::array<double, 4> chosen = {from, to, std::round(width), spacing};
+        if (chosen == labelsChosenFor && bottom == bottomLabels)
+            return;
+        labelsChosenFor = chosen;
+        for (const QString& label : bottomLabels->categoriesLabels())
+            bottomLabels->remove(label);
+        bottomLabels->setStartValue(from);
+        // Category labels must be unique and their values increasing.
+        double last = from;
+        for (qsizetype i = 0; i < labelled.points.size() && i < labelled.labels.size(); ++i) {
+            const double x = labelled.points[i].x();
+            const QString& label = labelled.labels[i];
+            const double multiple = std::round(x / spacing) * spacing;
+            if (x <= last || x > to + 1e-9 || std::fabs(x - multiple) > 1e-9 || label.isEmpty() ||
+                bottomLabels->categoriesLabels().contains(label))
+                continue;
+            bottomLabels->append(label, x);
+            last = x;
+        }
+    }
+
     void ApplyRanges() {
         const auto [bottomMin, bottomMax] = EffectiveBottom();
         bottomValues->setRange(bottomMin, bottomMax);
         bottomLabels->setRange(bottomMin, bottomMax);
-        bottomLabels->setStartValue(bottomMin);
         const auto [leftMin, leftMax] = EffectiveLeft();
         // An all-zero chart still needs a drawable axis; the requested maximum is kept.
         left->setRange(leftMin, leftMax > leftMin ? leftMax : leftMin + 1);
+        ApplyAllTicks();
         UpdateShadows();
+    }
+
+    void ApplyAllTicks() {
+        const QRectF plot = chart->plotArea();
+        const int leftTicks = MaxTicks(plot.height(), kLeftTickPixels, 6);
+        const double leftBase = leftWhole ? 1 : 0;
+        ApplyTicks(left, left->min(), left->max(), leftTicks, leftBase);
+        if (rightShown)
+            ApplyTicks(right, right->min(), right->max(), leftTicks, leftBase);
+        ApplyTicks(bottomValues, bottomValues->min(), bottomValues->max(),
+                   MaxTicks(plot.width(), kBottomTickPixels, 10), bottomBase);
+    }
+
+    // Takes every series line out and puts it back after all shadows, in the series' order.
+    void Restack() {
+        restackPending = false;
+        for (Series& s : series)
+            for (QAbstractSeries* item : {s.main, static_cast<QAbstractSeries*>(s.labelSeries)})
+                if (item)
+                    chart->removeSeries(item);
+        for (Series& s : series)
+            for (QAbstractSeries* item : {s.main, static_cast<QAbstractSeries*>(s.labelSeries)})
+                if (item) {
+                    chart->addSeries(item);
+                    item->attachAxis(left);
+                    item->attachAxis(bottom);
+                }
+        for (Series& s : series)
+            SetLegendMarkersVisible(s.main, s.visible);
     }
 
     void UpdateShadows() {
@@ -246,6 +371,23 @@ struct ChartWidget::State {
                 s.shadowBase->replace({QPointF(s.outline.front().x() + dx, leftMin + dy),
                                        QPointF(s.outline.back().x() + dx, leftMin + dy)});
             s.shadow->setVisible(s.visible && is3D);
+        }
+        UpdatePointLabels();
+    }
+
+    // Point labels are drawn unclipped, so that one at the edge of the plot stays whole; only
+    // the points in the visible range carry one, or labels of hidden points would stand over
+    // the axes.
+    void UpdatePointLabels() {
+        const auto [from, to] = EffectiveBottom();
+        for (Series& s : series) {
+            if (!s.labelSeries)
+                continue;
+            QVector<QPointF> shown;
+            for (const QPointF& p : s.points)
+                if (p.x() >= from - 1e-9 && p.x() <= to + 1e-9)
+                    shown.append(p);
+            s.labelSeries->replace(shown);
         }
     }
 
@@ -272,6 +414,8 @@ struct ChartWidget::State {
     void Sync() {
         syncPending = false;
         DropSpare();
+        if (restackPending)
+            Restack();
         // The legend may recreate markers as series change; only the owners' series show.
         for (Series& item : series) {
             HideFromLegend(item.shadow);
@@ -306,6 +450,8 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), state_(std::make_un
     State& s = *state_;
     s.owner = this;
     s.chart = new QChart;
+    s.chart->setLocalizeNumbers(true);
+    s.chart->setLocale(NumberLocale());
     s.chart->legend()->setAlignment(Qt::AlignBottom);
     s.chart->layout()->setContentsMargins(0, 0, 0, 0);
     s.view = new PanView(s.chart, this);
@@ -328,21 +474,36 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), state_(std::make_un
 
     s.left = new QValueAxis(this);
     s.right = new QValueAxis(this);
+    s.right->setGridLineVisible(false); // its ticks need not meet the left axis's grid
     s.bottomValues = new QValueAxis(this);
     s.bottomLabels = new QCategoryAxis(this);
     s.bottomLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     s.chart->addAxis(s.left, Qt::AlignLeft);
+    // A new plot size may hold more or fewer ticks and point labels.
+    connect(s.chart, &QChart::plotAreaChanged, this, [this] {
+        State& state = *state_;
+        if (state.syncPending)
+            return;
+        state.ApplyAllTicks();
+        if (state.bottom == state.bottomLabels)
+            for (const State::Series& item : state.series)
+                if (!item.labels.isEmpty()) {
+                    state.ChooseBottomLabels(item);
+                    break;
+                }
+    });
     s.Sync();
 }
 
 ChartWidget::~ChartWidget() = default;
 
 void ChartWidget::SetTitle(const QString& title) {
-    state_->chart->setTitle(title);
+    state_->title = title;
+    state_->chart->setTitle(KeepBlanks(title));
 }
 
 QString ChartWidget::Title() const {
-    return state_->chart->title();
+    return state_->title;
 }
 
 void ChartWidget::SetAxisTitles(const QString& bottom, const QString& left) {
@@ -385,8 +546,10 @@ int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVecto
     State& s = *state_;
     const int index = static_cast<int>(s.series.size());
     const QColor color = kPalette[static_cast<std::size_t>(index) % kPalette.size()];
-    QColor shadowColor = color.darker(220);
-    shadowColor.setAlpha(110);
+    // The depth is a deeper, translucent shade of the series' own colour: lying under every
+    // series line, it never takes another series' colour or turns a series grey.
+    QColor shadowColor = color.darker(150);
+    shadowColor.setAlpha(style == SeriesStyle::StairArea ? 120 : 70);
 
     const QVector<QPointF> outline = style == SeriesStyle::Line ? points : StairPoints(points);
     if (!s.spare.empty() && s.spare.front().style == style) {
@@ -458,6 +621,7 @@ int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVecto
     }
     s.HideFromLegend(item.shadow);
     s.series.push_back(std::move(item));
+    s.restackPending = true;
     state_->ScheduleSync();
     return index;
 }
@@ -506,6 +670,7 @@ void ChartWidget::SetPointLabelsVisible(int index, bool visible) {
         // Qt Charts 6.4 formats point labels from the values alone, so they show y.
         item.labelSeries = new QLineSeries;
         item.labelSeries->replace(item.points);
+        s.UpdatePointLabels();
         item.labelSeries->setPen(Qt::NoPen);
         item.labelSeries->setPointLabelsFormat(QStringLiteral("@yPoint"));
         item.labelSeries->setPointLabelsVisible(true);
@@ -525,6 +690,22 @@ bool ChartWidget::PointLabelsVisible(int index) const {
     return state_->series[static_cast<std::size_t>(index)].pointLabels;
 }
 
+QRectF ChartWidget::PlotArea() const {
+    state_->SyncNow();
+    return state_->chart->mapRectToScene(state_->chart->plotArea());
+}
+
+QColor ChartWidget::SeriesColor(int index) const {
+    if (index < 0 || index >= SeriesCount())
+        return {};
+    const State::Series& item = state_->series[static_cast<std::size_t>(index)];
+    QColor color = item.style == SeriesStyle::StairArea
+                       ? static_cast<const QAreaSeries*>(item.main)->brush().color()
+                       : item.mainLine->pen().color();
+    color.setAlpha(255);
+    return color;
+}
+
 void ChartWidget::SetLeftAxisRange(double minimum, double maximum) {
     state_->leftRange = {minimum, maximum, true};
     state_->Sync();
@@ -541,6 +722,17 @@ void ChartWidget::SetRightAxisRange(double minimum, double maximum) {
         s.rightShown = true;
     }
     s.right->setRange(minimum, maximum > minimum ? maximum : minimum + 1);
+    s.ApplyAllTicks();
+}
+
+void ChartWidget::SetLeftAxisWholeNumbers(bool whole) {
+    state_->leftWhole = whole;
+    state_->ApplyAllTicks();
+}
+
+void ChartWidget::SetBottomTickBase(double base) {
+    state_->bottomBase = base > 0 ? base : 0;
+    state_->ApplyAllTicks();
 }
 
 void ChartWidget::SetBottomAxisRange(double minimum, double maximum) {
@@ -559,6 +751,13 @@ void ChartWidget::SetBottomLabelsVisible(bool visible) {
 
 bool ChartWidget::BottomLabelsVisible() const {
     return state_->bottomLabelsVisible;
+}
+
+QStringList ChartWidget::BottomAxisLabels() const {
+    state_->SyncNow();
+    if (state_->bottom != state_->bottomLabels)
+        return {};
+    return state_->bottomLabels->categoriesLabels();
 }
 
 void ChartWidget::SetLegendVisible(bool visible) {

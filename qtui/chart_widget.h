@@ -1,8 +1,13 @@
 #pragma once
 // The one chart of the programs: series, axes, legend, a depth ("3D") look, zoom and panning,
 // printing and bitmap export. Qt Charts stays behind this class: nothing else includes it.
+// Numbers on the axes and at the points use the program's locale (Russian ","), ticks fall on
+// round steps, every series has a colour of its own, and point labels on the bottom axis are
+// thinned out to those that fit rather than shortened.
 
+#include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +33,7 @@ class ChartWidget : public QWidget {
     explicit ChartWidget(QWidget* parent = nullptr);
     ~ChartWidget() override;
 
+    // Runs of blanks in the title are shown as typed.
     void SetTitle(const QString& title);
     QString Title() const;
     void SetAxisTitles(const QString& bottom, const QString& left);
@@ -46,14 +52,29 @@ class ChartWidget : public QWidget {
     bool SeriesVisible(int index) const;
     void SetPointLabelsVisible(int index, bool visible);
     bool PointLabelsVisible(int index) const;
+    // The colour the series is drawn in (the same with and without the 3D look).
+    QColor SeriesColor(int index) const;
+    // Where the series are drawn, in the coordinates of the chart's scene (the texts drawn
+    // around it are the axes' labels).
+    QRectF PlotArea() const;
+
+    // Ticks of the left (and right) axis on whole numbers only: for counts.
+    void SetLeftAxisWholeNumbers(bool whole);
+    // Ticks of the bottom value axis on multiples of `base` (a band width; 1 for seconds);
+    // 0 lets any round step be taken.
+    void SetBottomTickBase(double base);
 
     void SetLeftAxisRange(double minimum, double maximum);
     double LeftAxisMaximum() const;
     void SetRightAxisRange(double minimum, double maximum); // shown only when set
     void SetBottomAxisRange(double minimum, double maximum);
     std::pair<double, double> BottomAxisRange() const;
+    // Shows the points' own labels on the bottom axis instead of its values: those of the
+    // visible range that fit side by side without being shortened.
     void SetBottomLabelsVisible(bool visible);
     bool BottomLabelsVisible() const;
+    // The point labels the bottom axis shows now; empty while it shows its values.
+    QStringList BottomAxisLabels() const;
 
     void SetLegendVisible(bool visible);
     bool LegendVisible() const;

@@ -1,6 +1,9 @@
 #include "qtui/settings_file.h"
 
+#include <string>
 #include <system_error>
+
+#include "model/atomic_file.h"
 
 namespace kovl {
 
@@ -20,7 +23,10 @@ Status UpdateSettingsFile(const std::filesystem::path& path,
     if (!loaded)
         return loaded.failure();
     change(loaded.value());
-    return loaded.value().Save(path);
+    const std::string bytes = loaded.value().Serialise();
+    return WriteFileAtomically(
+        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        FileAccess::OwnerOnly);
 }
 
 } // namespace kovl

@@ -14,7 +14,8 @@ namespace kovl {
 // The file's keys; a missing or unreadable file gives no keys, so every read takes its default.
 IniFile ReadSettingsFile(const std::filesystem::path& path);
 
-// Loads the file with every key it holds, lets `change` write its keys and replaces the file.
+// Loads the file with every key it holds, lets `change` write its keys and replaces the file,
+// readable by its owner only (the workstation's holds the service access code).
 // A file that exists but cannot be read is left alone: the failure says why.
 Status UpdateSettingsFile(const std::filesystem::path& path,
                           const std::function<void(IniFile&)>& change);

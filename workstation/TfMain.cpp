@@ -6,17 +6,26 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 #include "analysis/format.h"
 #include "model/data_file.h"
+#include "model/ini_file.h"
 #include "protocol/qt/test_monitor_client.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
@@ -31,7 +40,13 @@
 namespace kovl {
 namespace {
 
+// The least widths of the four status panels; panel 1 takes the room left over, panel 3 grows
+// to its text.
 constexpr int kPanelWidths[] = {400, 100, 100, 200};
+// Wide enough for the passport texts and the results side by side on "Главная".
+const QSize kDefaultSize(1366, 880);
+// If the window never gets exposed (started minimised), the start-up runs anyway.
+constexpr int kStartUpFallbackMs = 3000;
 
 } // namespace
 
@@ -41,7 +56,18 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
       settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)) {
     setObjectName(QStringLiteral("TfMain"));
     setWindowTitle(QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
-    resize(1280, 880); // the passport and result groups side by side without scrolling
+    // A smaller screen gets a maximised window: all of it, not the default cut to fit.
+    QSize size = kDefaultSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableGeometry().size();
+        fitsScreen_ = kDefaultSize.width() <= available.width() &&
+                      kDefaultSize.height() <= available.height();
+        if (!fitsScreen_)
+            size = available;
+    }
+    resize(size);
+    if (settings_.damaged)
+        startUpMessages_ << Q(DamagedSettingsMessage(settingsPath_));
     // The system's conventions are read once: they stay the same for the whole session.
     session_ = new SessionModel(SystemLocaleFormat(), this);
     connect(session_, &SessionModel::resultsChanged, this, &TfMain::ShowResults);
@@ -63,7 +89,7 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
             SetStatusPath(path);
             EnableAfterLoad();
         } else {
-            CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
+            startUpMessages_ << Q(kWrongExtensionMessage);
         }
     }
 }
@@ -92,6 +118,7 @@ void TfMain::CreateDialogs() {
     auto* filter = new ShortcutFilter(
         [this] { return ident_; }, [this] { installer_->show(); },
         [this] { return adjusterFio_->text(); }, [this] { return Q(settings_.naladchikDefault); },
+        [this] { return Q(settings_.serviceCode); },
         HiddenSequenceRecorder(Q(settings_.hiddenSequence)),
         [this] { CurrentPrompt().ShowMessage(this, QStringLiteral("Взаимно! :)")); }, this);
     qApp->installEventFilter(filter);
@@ -107,28 +134,42 @@ void TfMain::CreateDialogs() {
     reports_->Attach(preview_, print_, saveHtml_);
 }
 
+// The four panels sit in one row from the left edge. Qt's own status messages would hide them,
+// so hints go to panel 1 instead (see event()).
 void TfMain::CreateStatusBar() {
-    QStatusBar* bar = statusBar();
-    auto makePanel = [bar](int index) {
-        auto* panel = new QLabel;
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("StatusPanels"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto makePanel = [layout](int index, const QString& text) {
+        auto* panel = new QLabel(text);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index + 1));
-        panel->setFixedWidth(kPanelWidths[index]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        bar->addPermanentWidget(panel);
+        const int textWidth = panel->fontMetrics().horizontalAdvance(text) +
+                              2 * panel->frameWidth() + 2 * panel->margin() + 8;
+        const int width = std::max(kPanelWidths[index], textWidth);
+        if (index == 0)
+            panel->setMinimumWidth(width);
+        else
+            panel->setFixedWidth(width);
+        layout->addWidget(panel, index == 0 ? 1 : 0);
         return panel;
     };
-    panel1_ = makePanel(0);
-    QLabel* panel2 = makePanel(1);
-    auto* layout = new QHBoxLayout(panel2);
-    layout->setContentsMargins(1, 1, 1, 1);
+    panel1_ = makePanel(0, QString());
+    panel1_->installEventFilter(this); // a new width shortens the path anew
+    QLabel* panel2 = makePanel(1, QString());
+    auto* inner = new QHBoxLayout(panel2);
+    inner->setContentsMargins(1, 1, 1, 1);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("ProgressBar"));
     progress_->setTextVisible(false);
-    layout->addWidget(progress_);
+    inner->addWidget(progress_);
     progress_->hide();
-    makePanel(2)->setText(QStringLiteral("Версия v4.4.0.8"));
-    makePanel(3);
+    makePanel(2, QStringLiteral("Версия v4.4.0.8"));
+    makePanel(3, QString());
+    statusBar()->addWidget(row, 1);
 }
 
 void TfMain::LoadAdjusterFields() {
@@ -149,17 +190,50 @@ void TfMain::SendLabel(const QString& label) {
 
 void TfMain::SetStatusText(const QString& text) {
     panel1Text_ = text;
-    panel1_->setText(text);
-    panel1_->setToolTip(QString());
+    panel1IsPath_ = false;
+    ShowPanel1();
 }
 
 void TfMain::SetStatusPath(const QString& path) {
-    const QString native = QDir::toNativeSeparators(path);
+    panel1Text_ = QDir::toNativeSeparators(path);
+    panel1IsPath_ = true;
+    ShowPanel1();
+}
+
+void TfMain::ShowPanel1() {
+    const int room = std::max(panel1_->width(), kPanelWidths[0]) - 2 * panel1_->frameWidth() - 6;
+    const QFontMetrics metrics = panel1_->fontMetrics();
+    if (!hint_.isEmpty()) {
+        panel1_->setText(metrics.elidedText(hint_, Qt::ElideRight, room));
+        return;
+    }
     // Middle elision keeps the file name, which is what the operator looks for.
-    const int room = panel1_->width() - 2 * panel1_->frameWidth() - 6;
-    panel1Text_ = native;
-    panel1_->setText(panel1_->fontMetrics().elidedText(native, Qt::ElideMiddle, room));
-    panel1_->setToolTip(native);
+    panel1_->setText(
+        metrics.elidedText(panel1Text_, panel1IsPath_ ? Qt::ElideMiddle : Qt::ElideRight, room));
+    panel1_->setToolTip(panel1IsPath_ ? panel1Text_ : QString());
+}
+
+void TfMain::ShowHint(const QString& hint) {
+    hint_ = hint;
+    ShowPanel1();
+}
+
+bool TfMain::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel1_ && event->type() == QEvent::Resize)
+        ShowPanel1();
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed() && !startUpRun_)
+        // After this expose has painted the window.
+        QTimer::singleShot(0, this, &TfMain::RunStartUp);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfMain::BringMainToFront() {
@@ -173,6 +247,23 @@ void TfMain::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     SendLabel(QStringLiteral("ПОСтарт"));
     pages_->setFocus();
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+        if (handle->isExposed())
+            QTimer::singleShot(0, this, &TfMain::RunStartUp);
+    }
+    QTimer::singleShot(kStartUpFallbackMs, this, &TfMain::RunStartUp);
+}
+
+void TfMain::RunStartUp() {
+    if (startUpRun_)
+        return;
+    startUpRun_ = true;
+    if (QWindow* handle = windowHandle())
+        handle->removeEventFilter(this);
+    const QStringList messages = std::exchange(startUpMessages_, {});
+    for (const QString& message : messages)
+        CurrentPrompt().ShowMessage(this, message);
     if (commandLineFile_) {
         const QString path = *commandLineFile_;
         commandLineFile_.reset();
@@ -182,6 +273,8 @@ void TfMain::showEvent(QShowEvent* event) {
         SendLabel(QStringLiteral("ОФайл"));
         BringMainToFront();
     }
+    startUpFinished_ = true;
+    emit startUpFinished();
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {

@@ -2,9 +2,14 @@
 // The workstation's main window: toolbar, pages, status bar, data files and settings.
 // It shows what the decoding pipeline produced and computes nothing itself: the reading and its
 // results belong to the session, which the pages follow by themselves.
+//
+// Start-up messages (damaged settings, a command-line file with the wrong extension, and what
+// loading the command-line file has to say) wait until the window is on screen and painted, so
+// no message box stands over an empty frame.
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
@@ -53,7 +58,17 @@ class TfMain : public QMainWindow {
     SpecialistInfo Specialist() const;
     void SendLabel(const QString& label);
 
+    // False when the default size does not fit the screen: the window is then shown maximised.
+    bool FitsScreen() const { return fitsScreen_; }
+    // The start-up after the first showing has run (messages shown, command-line file loaded).
+    bool StartUpFinished() const { return startUpFinished_; }
+
+  signals:
+    void startUpFinished();
+
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -91,7 +106,11 @@ class TfMain : public QMainWindow {
 
     void SetStatusText(const QString& text);
     void SetStatusPath(const QString& path);
+    void ShowPanel1();
+    // A hint shows in panel 1 while the pointer is over its action; an empty one ends it.
+    void ShowHint(const QString& hint);
     void BringMainToFront();
+    void RunStartUp();
 
     CommandLine commandLine_;
     std::filesystem::path executable_;
@@ -99,7 +118,11 @@ class TfMain : public QMainWindow {
     WorkstationSettings settings_;
 
     SessionModel* session_ = nullptr;
+    bool fitsScreen_ = true;
     bool shownOnce_ = false;
+    bool startUpRun_ = false;
+    bool startUpFinished_ = false;
+    QStringList startUpMessages_;
     bool handlingDate_ = false;
     std::optional<QString> commandLineFile_;
 
@@ -131,6 +154,8 @@ class TfMain : public QMainWindow {
 
     QLabel* panel1_ = nullptr;
     QString panel1Text_;
+    bool panel1IsPath_ = false;
+    QString hint_;
     QProgressBar* progress_ = nullptr;
 
     TestMonitorClient* monitor_ = nullptr;

@@ -61,10 +61,14 @@ void TfMain::CreateActions() {
     saveData_ = makeAction("SaveData", QStringLiteral("Сохранить"),
                            QStringLiteral("Сохранить файл данных регистратора"), QKeySequence::Save,
                            &TfMain::SaveDataExecute);
+    // Until a reading is loaded there is nothing to save (it would be an all-zero image) and
+    // nothing to combine with a previous file.
+    saveData_->setEnabled(false);
     bar->addSeparator();
     openPrev_ = makeAction("OpenPrev", QStringLiteral("Начало"),
                            QStringLiteral("Выбор файла данных начала отчетного периода"),
                            QKeySequence(Qt::CTRL | Qt::Key_B), &TfMain::OpenPrevExecute);
+    openPrev_->setEnabled(false);
     preview_ = ReportButton(bar, "tbPreview", QStringLiteral("Просмотр"),
                             QStringLiteral("Просмотр протоколов обработки информации РП"),
                             QKeySequence(Qt::Key_F3));

@@ -23,9 +23,11 @@ const QString kDataFilter = QStringLiteral("Файл данных (*.bbu)");
 
 } // namespace
 
+// The documents follow the loads (they test the data themselves); saving and combining need a
+// reading that passed its check, so a refused file does not offer to be saved or combined.
 void TfMain::EnableAfterLoad() {
-    openPrev_->setEnabled(true);
-    saveData_->setEnabled(true);
+    openPrev_->setEnabled(session_->valid());
+    saveData_->setEnabled(session_->valid());
     saveHtml_->setEnabled(true);
     print_->setEnabled(true);
     preview_->setEnabled(true);
@@ -121,6 +123,9 @@ void TfMain::OpenPrevExecute() {
         session_->Combine(ToPath(*chosen), commandLine_.skipVersionCheck);
     if (!combined) {
         CurrentPrompt().ShowMessage(this, Q(combined.message()));
+        // A previous file of a refused version leaves no valid data to save or combine.
+        openPrev_->setEnabled(session_->valid());
+        saveData_->setEnabled(session_->valid());
         return;
     }
     ShowPipelineTexts();

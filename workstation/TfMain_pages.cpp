@@ -115,7 +115,7 @@ QWidget* TfMain::CreateServicePage() {
 }
 
 QWidget* TfMain::CreateModesPage() {
-    auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCodeHash); });
+    auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCode); });
     auto* page = new ModesPage(*session_, access, commandLine_.service,
                                [this](const QString& label) { SendLabel(label); });
     page->setObjectName(QStringLiteral("tsModes"));

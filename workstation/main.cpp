@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "qtui/text_conversion.h"
+#include "qtui/translations.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 #include "workstation/editor_screenshots.h"
@@ -13,6 +14,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOVL"));
+    // Without the translation Qt's dialogs stay English; the program works all the same.
+    (void)kovl::InstallQtTranslations(application);
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -24,7 +27,10 @@ int main(int argc, char* argv[]) {
     // A desktop without a writable data folder still runs the program; it just cannot open
     // .bbu files by a double click.
     (void)kovl::RegisterDataFileType(executable);
-    window.show();
+    if (window.FitsScreen())
+        window.show();
+    else
+        window.showMaximized();
     // Only when scripts/screenshot.sh or a review asks for pictures.
     if (!kovl::ScheduleEditorScreenshots(window))
         kovl::ScheduleScreenshots(window);

@@ -9,8 +9,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "model/atomic_file.h"
@@ -29,7 +27,6 @@ ConstBytes AsBytes(std::string_view bytes) {
 
 constexpr const char* kSaveTitle = "Сохранение протокола РП";
 constexpr const char* kSaveFilter = "Файл отчета (*.html)";
-constexpr const char* kNotSavedMessage = "Файл не сохранен!";
 constexpr const char* kReportsFolder = "Отчеты";
 
 } // namespace
@@ -137,19 +134,13 @@ void ReportController::SaveDocument(const QString& title, std::string_view bytes
         Q(ProposedReportFileName(Utf8(title))), Q(kSaveFilter), QStringLiteral("html"));
     if (!target)
         return; // the temporary file stays where it is
-    const QString temporary = TemporaryReportPath();
-    // Renaming over the target replaces it in one step, so a failed save never costs the old
-    // file. Across file systems the rename cannot work; the copy is then written the same safe
-    // way.
-    std::error_code error;
-    std::filesystem::rename(ToPath(temporary), ToPath(*target), error);
-    if (error) {
-        if (!WriteFileAtomically(ToPath(*target), AsBytes(bytes))) {
-            CurrentPrompt().ShowMessage(window_, Q(kNotSavedMessage));
-            return;
-        }
-        QFile::remove(temporary);
+    // Written beside the target and renamed over it: a failed save never costs the old file, a
+    // link keeps leading to the saved document, and a device or pipe is never written to.
+    if (const Status saved = WriteFileAtomically(ToPath(*target), AsBytes(bytes)); !saved) {
+        CurrentPrompt().ShowMessage(window_, Q(saved.message()));
+        return;
     }
+    QFile::remove(TemporaryReportPath());
     lastSaved_ = *target;
 }
 

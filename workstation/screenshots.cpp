@@ -1,85 +1,160 @@
 #include "workstation/screenshots.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
-#include "simulator/qt/simulator_server.h"
 #include "workstation/TfMain.h"
 #include "workstation/dialogs/TfOper.h"
 #include "workstation/pages/operational_page.h"
-#include "workstation/pages/simulator_page.h"
 
 namespace kovl {
 namespace {
 
-void SavePage(TfMain& window, int page, const QString& path) {
+// Pending layouts, paints and the chart items Qt Charts deletes later (the pictures are taken
+// inside a timer of the main loop, where those would otherwise wait).
+void Settle() {
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void Save(QWidget& widget, const QDir& folder, const QString& name) {
+    Settle();
+    widget.grab().save(folder.filePath(name + QStringLiteral(".png")), "PNG");
+}
+
+// Every visible page, and every visible sub-page of a page that has them.
+void SavePages(TfMain& window, const QDir& folder) {
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (!pages)
         return;
-    pages->setCurrentIndex(page);
-    QApplication::processEvents();
-    window.grab().save(path, "PNG");
+    static const char* const kNames[] = {"main",  "statistics", "operational", "service",
+                                         "modes", "extra",      "simulator"};
+    for (int page = 0; page < pages->count() && page < int(std::size(kNames)); ++page) {
+        // Pages of the service mode are shown for the picture and hidden again.
+        const bool hidden = !pages->isTabVisible(page);
+        pages->setTabVisible(page, true);
+        pages->setCurrentIndex(page);
+        const QString name = QString::fromLatin1(kNames[page]);
+        QWidget* shown = pages->widget(page);
+        auto* inner = qobject_cast<QTabWidget*>(shown);
+        if (!inner)
+            inner = shown->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!inner || page == 0) {
+            Save(window, folder, name);
+        } else {
+            for (int sub = 0; sub < inner->count(); ++sub) {
+                if (!inner->isTabVisible(sub))
+                    continue;
+                inner->setCurrentIndex(sub);
+                Save(window, folder, QStringLiteral("%1-%2").arg(name).arg(sub + 1));
+            }
+            inner->setCurrentIndex(0);
+        }
+        pages->setTabVisible(page, !hidden);
+    }
+    pages->setCurrentIndex(0);
 }
 
-void SaveViewer(TfMain& window, const QString& path) {
+// "Данные за период" over every date the recorder can hold.
+void SavePeriod(TfMain& window, const QDir& folder) {
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* operational = window.findChild<OperationalPage*>();
+    auto* from = window.findChild<QLineEdit*>(QStringLiteral("sDateEdit1"));
+    auto* to = window.findChild<QLineEdit*>(QStringLiteral("sDateEdit2"));
+    auto* show = window.findChild<QPushButton*>(QStringLiteral("sBitBtn9"));
+    if (!pages || !operational || !from || !to || !show)
+        return;
+    pages->setCurrentIndex(pages->indexOf(operational));
+    operational->SubPages()->setCurrentIndex(operational->SubPages()->count() - 1);
+    from->setText(QStringLiteral("01.01.2000"));
+    to->setText(QStringLiteral("31.12.2099"));
+    show->click();
+    Save(window, folder, QStringLiteral("period"));
+    operational->SubPages()->setCurrentIndex(0);
+}
+
+void SaveViewer(TfMain& window, const QDir& folder) {
     auto* operational = window.findChild<OperationalPage*>();
     if (!operational || window.results().lvLast.empty())
         return;
-    operational->SetViewerRunner([path](TfOper& viewer) {
+    operational->SetViewerRunner([&folder](TfOper& viewer) {
         viewer.resize(1100, 700);
-        viewer.show();
-        QApplication::processEvents();
-        viewer.grab().save(path, "PNG");
+        Save(viewer, folder, QStringLiteral("viewer-cycle"));
+        const struct {
+            const char* item;
+            const char* name;
+        } pages[] = {{"20 секунд", "viewer-20s"}, {"1 минута", "viewer-1min"}};
+        for (const auto& page : pages)
+            for (QRadioButton* radio : viewer.findChildren<QRadioButton*>())
+                if (radio->text() == QString::fromUtf8(page.item)) {
+                    radio->click();
+                    Save(viewer, folder, QString::fromLatin1(page.name));
+                }
     });
     const OperationalRow& newest = window.results().lvLast.front();
     operational->OpenViewerFor(newest.caption, newest.hasOperation);
+    operational->SetViewerRunner({});
 }
 
-// The simulator page in a window of the given size, with the simulation switched on and ticked
-// once so the panel shows what the sample makes of it.
-void SaveSimulator(TfMain& window, const QString& path, const QSize& size) {
-    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    auto* simulator = window.findChild<SimulatorPage*>();
-    if (!pages || !simulator)
-        return;
-    if (size.isValid())
-        window.resize(size);
-    pages->setCurrentIndex(pages->indexOf(simulator));
-    simulator->server().setSimulationOn(true);
-    simulator->server().runSensorTick();
-    simulator->server().runModelTick();
-    QApplication::processEvents();
-    window.grab().save(path, "PNG");
+void SaveDialog(QDialog& dialog, const QDir& folder, const QString& name) {
+    dialog.show();
+    Save(dialog, folder, name);
+    dialog.hide();
 }
 
-QSize SizeFrom(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2)
-        return {};
-    return {parts[0].toInt(), parts[1].toInt()};
+// The window's own dialogs and the Qt dialogs the prompts use.
+void SaveDialogs(TfMain& window, const QDir& folder) {
+    for (const char* name : {"TfIdent", "TfYstanovcshik"})
+        if (auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(name)))
+            SaveDialog(*dialog, folder, QString::fromLatin1(name));
+    QFileDialog files(&window, QStringLiteral("Выбор файла данных регистратора параметров"),
+                      QDir::tempPath(), QStringLiteral("Файл данных (*.bbu)"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.resize(800, 500);
+    SaveDialog(files, folder, QStringLiteral("dialog-open"));
+    QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("Записать данные?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
+    SaveDialog(question, folder, QStringLiteral("dialog-question"));
+    QPrinter printer;
+    QPrintDialog print(&printer, &window);
+    SaveDialog(print, folder, QStringLiteral("dialog-print"));
 }
 
 } // namespace
 
 void ScheduleScreenshots(TfMain& window) {
-    const QString main = qEnvironmentVariable("KOVL_SCREENSHOT");
-    if (main.isEmpty())
+    const QString target = qEnvironmentVariable("KOVL_SCREENSHOT_DIR");
+    if (target.isEmpty())
         return;
-    QTimer::singleShot(1500, &window, [&window, main] {
-        window.grab().save(main, "PNG");
-        const QString statistics = qEnvironmentVariable("KOVL_SCREENSHOT_STATISTICS");
-        if (!statistics.isEmpty())
-            SavePage(window, 1, statistics);
-        const QString viewer = qEnvironmentVariable("KOVL_SCREENSHOT_VIEWER");
-        if (!viewer.isEmpty())
-            SaveViewer(window, viewer);
-        const QString simulator = qEnvironmentVariable("KOVL_SCREENSHOT_SIMULATOR");
-        if (!simulator.isEmpty())
-            SaveSimulator(window, simulator,
-                          SizeFrom(qEnvironmentVariable("KOVL_SCREENSHOT_SIMULATOR_SIZE")));
-        QApplication::quit();
-    });
+    const auto take = [&window, target] {
+        // Time for the first layout and paint of the loaded reading.
+        QTimer::singleShot(500, &window, [&window, target] {
+            const QDir folder(target);
+            QDir().mkpath(target);
+            SavePages(window, folder);
+            SavePeriod(window, folder);
+            SaveViewer(window, folder);
+            SaveDialogs(window, folder);
+            QApplication::quit();
+        });
+    };
+    if (window.StartUpFinished())
+        take();
+    else
+        QObject::connect(&window, &TfMain::startUpFinished, &window, take,
+                         Qt::SingleShotConnection);
 }
 
 } // namespace kovl

@@ -1,10 +1,10 @@
 #pragma once
-// Pictures of the window for the README (scripts/screenshot.sh): when KOVL_SCREENSHOT is set
-// the window saves itself there once shown; KOVL_SCREENSHOT_STATISTICS and
-// KOVL_SCREENSHOT_VIEWER add the statistics page and the operation viewer of the newest cycle,
-// KOVL_SCREENSHOT_SIMULATOR the simulator page (in a window of KOVL_SCREENSHOT_SIMULATOR_SIZE,
-// such as "1366x768", when given).
-// The program then quits.
+// Pictures of the running program for the README, the help and for looking at every page
+// (scripts/screenshot.sh): when KOVL_SCREENSHOT_DIR names a folder, the window saves, once the
+// start-up is done, every page and sub-page there, the period page after a whole-range
+// "Показать данные", the operation viewer of the newest cycle on its three page widths, the
+// identification and installer dialogs and a few of Qt's own dialogs (to see them translated).
+// The program then quits. Without the variable nothing happens.
 
 namespace kovl {
 

@@ -1,10 +1,33 @@
 #include "workstation/settings.h"
 
+#include <system_error>
+
 #include "qtui/settings_file.h"
+#include "qtui/text_conversion.h"
 
 namespace kovl {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool UsableServiceCode(const std::string& code) {
+    const qsizetype length = Q(code).size();
+    return length > 0 && static_cast<std::size_t>(length) <= kServiceCodeLength;
+}
+
+// The code must not be readable by others; a file that cannot be changed stays as it is.
+void KeepOwnerOnly(const fs::path& iniPath) {
+    std::error_code error;
+    const fs::perms current = fs::status(iniPath, error).permissions();
+    if (error)
+        return;
+    constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+    if ((current & kOthers) != fs::perms::none)
+        fs::permissions(iniPath, kOthers, fs::perm_options::remove, error);
+}
+
+} // namespace
 
 fs::path SettingsFilePath(const fs::path& executable) {
     return SettingsFilePath(executable, "KOVL.INI");
@@ -13,8 +36,13 @@ fs::path SettingsFilePath(const fs::path& executable) {
 WorkstationSettings LoadSettings(const fs::path& iniPath) {
     WorkstationSettings settings;
     const IniFile ini = ReadSettingsFile(iniPath);
+    settings.damaged = ini.Damaged();
     settings.naladchikDefault = ini.ReadString("Main", "Naladchik", settings.naladchikDefault);
-    settings.serviceCodeHash = ini.ReadString("Main", "ServiceCode", settings.serviceCodeHash);
+    const std::string code = ini.ReadString("Main", "ServiceCode", "");
+    if (!code.empty())
+        KeepOwnerOnly(iniPath);
+    if (UsableServiceCode(code))
+        settings.serviceCode = code;
     settings.hiddenSequence = ini.ReadString("Main", "HiddenSequence", settings.hiddenSequence);
     settings.fio = ini.ReadString("Naladchik", "FIO", "");
     settings.mestoR = ini.ReadString("Naladchik", "MestoR", "");

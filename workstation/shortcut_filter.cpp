@@ -19,12 +19,13 @@ ShortcutFilter::ShortcutFilter(std::function<TfIdent*()> identDialog,
                                std::function<void()> showInstaller,
                                std::function<QString()> adjusterName,
                                std::function<QString()> defaultOperator,
+                               std::function<QString()> serviceCode,
                                HiddenSequenceRecorder recorder,
                                std::function<void()> onHiddenSequence, QObject* parent)
     : QObject(parent), identDialog_(std::move(identDialog)),
       showInstaller_(std::move(showInstaller)), adjusterName_(std::move(adjusterName)),
-      defaultOperator_(std::move(defaultOperator)), recorder_(std::move(recorder)),
-      onHiddenSequence_(std::move(onHiddenSequence)) {}
+      defaultOperator_(std::move(defaultOperator)), serviceCode_(std::move(serviceCode)),
+      recorder_(std::move(recorder)), onHiddenSequence_(std::move(onHiddenSequence)) {}
 
 bool ShortcutFilter::IsPropagatedCopy(QWidget* receiver, const QEvent* event,
                                       quint64 timestamp) const {
@@ -70,7 +71,7 @@ bool ShortcutFilter::HandlePress(int key, Qt::KeyboardModifiers modifiers) {
         QString name = adjusterName_ ? adjusterName_().trimmed() : QString();
         if (name.isEmpty() && defaultOperator_)
             name = defaultOperator_();
-        dialog->ConfirmWithServiceAccess(name);
+        dialog->ConfirmWithServiceAccess(name, serviceCode_ ? serviceCode_() : QString());
         return true;
     }
     if (key == Qt::Key_N) {

@@ -21,8 +21,8 @@ class ShortcutFilter : public QObject {
   public:
     ShortcutFilter(std::function<TfIdent*()> identDialog, std::function<void()> showInstaller,
                    std::function<QString()> adjusterName, std::function<QString()> defaultOperator,
-                   HiddenSequenceRecorder recorder, std::function<void()> onHiddenSequence,
-                   QObject* parent = nullptr);
+                   std::function<QString()> serviceCode, HiddenSequenceRecorder recorder,
+                   std::function<void()> onHiddenSequence, QObject* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +35,7 @@ class ShortcutFilter : public QObject {
     std::function<void()> showInstaller_;
     std::function<QString()> adjusterName_;
     std::function<QString()> defaultOperator_;
+    std::function<QString()> serviceCode_;
     HiddenSequenceRecorder recorder_;
     std::function<void()> onHiddenSequence_;
 

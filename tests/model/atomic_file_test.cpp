@@ -87,6 +87,30 @@ TEST(AtomicFile, ALinkIsWrittenThroughAndKept) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data", "hop.bbu", "link.bbu"}));
 }
 
+// Settings that hold an access code: never readable by others, new or replaced.
+TEST(AtomicFile, AnOwnerOnlyFileIsReadableByItsOwnerAlone) {
+    ScratchFolder folder;
+    const auto bytes = [](const std::string& text) {
+        return ConstBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    const std::string text = "[Main]\r\nServiceCode=x\r\n";
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    ASSERT_TRUE(WriteFileAtomically(folder / "new.ini", bytes(text), FileAccess::OwnerOnly).ok());
+    EXPECT_EQ(fs::status(folder / "new.ini").permissions() & fs::perms::all, ownerOnly);
+
+    WriteRaw(folder / "old.ini", "old");
+    ::chmod((folder / "old.ini").c_str(), 0644);
+    ASSERT_TRUE(WriteFileAtomically(folder / "old.ini", bytes(text), FileAccess::OwnerOnly).ok());
+    EXPECT_EQ(fs::status(folder / "old.ini").permissions() & fs::perms::all, ownerOnly);
+    EXPECT_EQ(ReadRaw(folder / "old.ini"), text);
+
+    // The ordinary write keeps what the file had.
+    ::chmod((folder / "old.ini").c_str(), 0644);
+    ASSERT_TRUE(Write(folder / "old.ini", "plain").ok());
+    EXPECT_EQ(fs::status(folder / "old.ini").permissions() & fs::perms::all,
+              ownerOnly | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST(AtomicFile, ADanglingLinkCreatesItsTargetAndALoopFails) {
     ScratchFolder folder;
     fs::create_symlink("made.bbu", folder / "dangling.bbu");

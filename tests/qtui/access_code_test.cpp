@@ -1,4 +1,4 @@
-// The service code check: hashes with a salt, compared without giving the code away.
+// The access code checks: hashes with a salt, and codes kept in clear compared in constant time.
 
 #include "qtui/access_code.h"
 
@@ -45,6 +45,33 @@ class AccessCodeTest : public QObject {
                                  code};
         for (const QString& stored : bad)
             QVERIFY2(!ServiceCodeMatches(stored, code), qPrintable(stored));
+    }
+
+    // The workstation's service code is compared in clear: equal texts only, whatever the
+    // lengths and wherever they differ.
+    void codesCompareEqualOnlyWhenTheSame() {
+        const struct {
+            const char* expected;
+            const char* entered;
+            bool equal;
+        } cases[] = {
+            {"*cyfdwf*", "*cyfdwf*", true},
+            {"*cyfdwf*", "*cyfdwf", false},
+            {"*cyfdwf*", "*cyfdwf**", false},
+            {"*cyfdwf*", "*CYFDWF*", false},
+            {"*cyfdwf*", "", false},
+            {"", "", true},
+            {"", "*", false},
+            {"*cyfdwf*", "xcyfdwf*", false},
+            {"*cyfdwf*", "*cyfdwfx", false},
+            {"код-7", "код-7", true},
+            {"код-7", "кoд-7", false}, // a Latin o in the middle
+            {"*c*", "*c**c*", false},  // the entry repeats the code
+        };
+        for (const auto& c : cases)
+            QVERIFY2(AccessCodesEqual(QString::fromUtf8(c.expected),
+                                      QString::fromUtf8(c.entered)) == c.equal,
+                     c.entered);
     }
 };
 

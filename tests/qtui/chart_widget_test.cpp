@@ -3,13 +3,21 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include "qtui/chart_widget.h"
+#include "tests/qtui/support/chart_texts.h"
 
 using kovl::ChartWidget;
+using kovl::test::BottomAxisTexts;
+using kovl::test::DrawnTexts;
+using kovl::test::LeftAxisTexts;
 
 namespace {
 
@@ -38,12 +46,47 @@ void AddStep(ChartWidget& chart, ChartWidget::SeriesStyle style) {
     chart.Set3D(false);
 }
 
+// The step between neighbouring labels read as numbers; -1 when they are not evenly spaced.
+double EvenStep(const QStringList& labels, const QLocale& locale) {
+    if (labels.size() < 3)
+        return -1;
+    bool ok = false;
+    const double first = locale.toDouble(labels[0], &ok);
+    const double step = locale.toDouble(labels[1], &ok) - first;
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        const double value = locale.toDouble(labels[i], &ok);
+        if (!ok || std::abs(value - first - static_cast<double>(i) * step) > 1e-9)
+            return -1;
+    }
+    return step;
+}
+
+// 1, 2 or 5 times a power of ten, times `base`.
+bool RoundStep(double step, double base = 1) {
+    const double units = step / base;
+    const double decade = std::pow(10.0, std::floor(std::log10(units) + 1e-9));
+    const double mantissa = units / decade;
+    for (const double allowed : {1.0, 2.0, 4.0, 5.0})
+        if (std::abs(mantissa - allowed) < 1e-9)
+            return true;
+    return false;
+}
+
+void ShowAt(ChartWidget& chart, const QSize& size) {
+    chart.resize(size);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50);
+}
+
 } // namespace
 
 class ChartWidgetTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
     void stairAreaHoldsEachValueUntilTheNextX() {
         ChartWidget chart;
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
@@ -162,6 +205,175 @@ class ChartWidgetTest : public QObject {
         QCOMPARE(chart.BottomAxisRange(), std::make_pair(0.0, 10.0));
         chart.Clear();
         QCOMPARE(chart.SeriesCount(), 0);
+    }
+
+    // Hours: fractions with the Russian comma, evenly spaced on a round step.
+    void axisNumbersUseTheLocaleAndRoundSteps() {
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        ChartWidget chart;
+        chart.SetAxisTitles(QStringLiteral("Нагрузка, %"), QStringLiteral("Время"));
+        chart.AddSeries(QStringLiteral("Механизм №1"), ChartWidget::SeriesStyle::StairArea,
+                        {{0, 0}, {20, 3.3}, {40, 1.2}, {140, 1.2}});
+        chart.SetLeftAxisRange(0, 3.3 * 1.1);
+        ShowAt(chart, QSize(700, 450));
+        const QStringList left = LeftAxisTexts(chart, QStringLiteral("Время"));
+        QVERIFY2(left.size() >= 3, qPrintable(left.join(u'|')));
+        QVERIFY2(left.join(QString()).contains(u',') && !left.join(QString()).contains(u'.'),
+                 qPrintable(left.join(u'|')));
+        const double step = EvenStep(left, russian);
+        QVERIFY2(step > 0 && RoundStep(step), qPrintable(left.join(u'|')));
+        QVERIFY(left.front() == QStringLiteral("0") ||
+                left.front().startsWith(QStringLiteral("0,")));
+
+        // Counts: whole numbers only, however the maximum falls.
+        chart.Clear();
+        chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
+                        {{0, 0}, {20, 3481}, {40, 3060}, {140, 3060}});
+        chart.SetLeftAxisWholeNumbers(true);
+        chart.SetLeftAxisRange(0, 3481 * 1.1);
+        QTest::qWait(50);
+        const QStringList counts = LeftAxisTexts(chart, QStringLiteral("Время"));
+        const double countStep = EvenStep(counts, russian);
+        QVERIFY2(countStep >= 1 && RoundStep(countStep), qPrintable(counts.join(u'|')));
+        for (const QString& label : counts)
+            QVERIFY2(!label.contains(u',') && !label.contains(u' '), qPrintable(label));
+    }
+
+    void bottomTicksFallOnBandEdges() {
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        ChartWidget chart;
+        chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
+                        {{0, 0}, {20, 5}, {140, 5}});
+        chart.SetLeftAxisRange(0, 6);
+        ShowAt(chart, QSize(800, 400));
+        const struct { double band; } cases[] = {{20}, {10}, {5}, {1}};
+        for (const auto& c : cases) {
+            chart.SetBottomTickBase(c.band);
+            QTest::qWait(20);
+            const QStringList bottom = BottomAxisTexts(chart);
+            const double step = EvenStep(bottom, russian);
+            QVERIFY2(step > 0 && RoundStep(step, c.band) && std::fmod(step, c.band) == 0,
+                     qPrintable(QString::number(c.band) + u':' + bottom.join(u'|')));
+            QCOMPARE(bottom.front(), QStringLiteral("0"));
+        }
+        chart.SetBottomTickBase(20);
+        QTest::qWait(20);
+        QCOMPARE(BottomAxisTexts(chart),
+                 (QStringList{"0", "20", "40", "60", "80", "100", "120", "140"}));
+    }
+
+    // Labels of one point per second, as the operation viewer gives them.
+    void pointLabelsAreThinnedOutNeverShortened() {
+        QVector<QPointF> points;
+        QStringList labels;
+        for (int n = 0; n <= 300; ++n) {
+            points.append(QPointF(n, 10 + n % 7));
+            labels << (n == 0   ? QString()
+                       : n < 60 ? QString::number(n)
+                       : n % 60 ? QString::number(n % 60)
+                                : QStringLiteral("%1мин").arg(n / 60));
+        }
+        ChartWidget chart;
+        chart.AddSeries(QStringLiteral("Канал №1"), ChartWidget::SeriesStyle::Line, points, labels);
+        chart.AddSeries(QStringLiteral("Канал №2"), ChartWidget::SeriesStyle::Line, points, labels);
+        chart.SetBottomTickBase(1);
+        chart.SetLeftAxisRange(0, 30);
+        ShowAt(chart, QSize(1000, 500));
+        // From the values of the axis to the labels of the points: only the labels remain.
+        chart.SetBottomLabelsVisible(true);
+
+        chart.SetBottomAxisRange(0, 20);
+        QTest::qWait(50);
+        QStringList oneToTwenty;
+        for (int n = 1; n <= 20; ++n)
+            oneToTwenty << QString::number(n);
+        QCOMPARE(chart.BottomAxisLabels(), oneToTwenty);
+        QCOMPARE(BottomAxisTexts(chart), oneToTwenty);
+        // The values at the points: only the visible points carry one, so switching them on
+        // changes nothing outside the plot (but for half a value at its edges). Half a second
+        // of margin puts the points 0 and 20 just outside.
+        chart.SetBottomAxisRange(0.5, 19.5);
+        QTest::qWait(50);
+        const QImage without = chart.grab().toImage();
+        chart.SetPointLabelsVisible(0, true);
+        QTest::qWait(50);
+        const QImage with = chart.grab().toImage();
+        const QRect inner = chart.PlotArea().toRect().adjusted(-12, -12, 12, 12);
+        int changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ++(inner.contains(x, y) ? changedInside : changedOutside);
+        QVERIFY(changedInside > 0);
+        QCOMPARE(changedOutside, 0);
+        chart.SetPointLabelsVisible(0, false);
+
+        // A minute and five minutes in a small chart: fewer labels, each whole.
+        for (const double seconds : {60.0, 300.0}) {
+            chart.resize(500, 400);
+            chart.SetBottomAxisRange(0, seconds);
+            QTest::qWait(50);
+            const QStringList shown = BottomAxisTexts(chart);
+            QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u'|')));
+            QCOMPARE(shown, chart.BottomAxisLabels());
+            for (const QString& label : shown)
+                QVERIFY2(labels.contains(label) && !label.contains(QStringLiteral("...")) &&
+                             !label.contains(QChar(0x2026)),
+                         qPrintable(label));
+        }
+        QVERIFY(chart.BottomAxisLabels().contains(QStringLiteral("1мин")));
+        chart.SetBottomLabelsVisible(false);
+        QVERIFY(chart.BottomAxisLabels().isEmpty());
+    }
+
+    void titleShowsItsBlanks() {
+        ChartWidget chart;
+        const QString title =
+            QStringLiteral("Метка времени: 00042 / 05.03.2017 14:07    Длительность: 1 мин 5 с"
+                           "       Режим №1");
+        chart.SetTitle(title);
+        QCOMPARE(chart.Title(), title);
+        ShowAt(chart, QSize(900, 400));
+        bool found = false;
+        for (const auto& drawn : DrawnTexts(chart))
+            found = found || drawn.text == title;
+        QVERIFY(found);
+    }
+
+    // The viewer's 17 series: no two alike, and the depth look changes none of them.
+    void everySeriesHasItsOwnColourInBothLooks() {
+        ChartWidget chart;
+        for (int i = 0; i < 17; ++i)
+            chart.AddSeries(QStringLiteral("S%1").arg(i),
+                            i < 4 ? ChartWidget::SeriesStyle::Line
+                                  : ChartWidget::SeriesStyle::StepLine,
+                            {{0, double(i)}, {10, double(i)}});
+        for (const bool depth : {true, false}) {
+            chart.Set3D(depth);
+            QSet<QRgb> colours;
+            for (int i = 0; i < chart.SeriesCount(); ++i)
+                colours.insert(chart.SeriesColor(i).rgb());
+            QCOMPARE(colours.size(), 17);
+            QCOMPARE(chart.SeriesColor(0).rgb(), QColor(0xd0, 0x30, 0x30).rgb());
+        }
+    }
+
+    // The shadow of a later series must not cover an earlier series' line.
+    void shadowsLieUnderEverySeriesLine() {
+        ChartWidget chart;
+        chart.AddSeries(QStringLiteral("A"), ChartWidget::SeriesStyle::Line, {{0, 50}, {100, 50}});
+        // Three per cent of the range below A: its shadow falls right onto A.
+        chart.AddSeries(QStringLiteral("B"), ChartWidget::SeriesStyle::Line, {{0, 47}, {100, 47}});
+        chart.SetLeftAxisRange(0, 100);
+        chart.SetBottomAxisRange(0, 100);
+        chart.SetLegendVisible(false);
+        chart.Set3D(false);
+        const int flat = RedBox(chart.Render(QSize(600, 400))).width();
+        chart.Set3D(true);
+        const QImage deep = chart.Render(QSize(600, 400));
+        QVERIFY(flat > 300);
+        QVERIFY2(RedBox(deep).width() >= flat - 2,
+                 qPrintable(QString::number(RedBox(deep).width())));
     }
 
     void saveBitmapWritesAWindowsBitmap() {

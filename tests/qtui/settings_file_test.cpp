@@ -57,6 +57,9 @@ class SettingsFileTest : public QObject {
         QCOMPARE(ini.ReadString("Main", "ServiceCode", ""), std::string("abc"));
         // Windows-1251 on disk, as the programs always wrote it.
         QVERIFY(ReadAll(path).find("FIO=\xC8\xE2\xE0\xED\xEE\xE2") != std::string::npos);
+        // It may hold an access code: only its owner reads it.
+        QCOMPARE(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     void updateCreatesAMissingFile() {

@@ -16,6 +16,9 @@ using namespace kovl;
 
 namespace {
 
+// A configured service code other than the default, so a test sees where the code comes from.
+const QString kServiceCode = QStringLiteral("*svc-42*");
+
 struct Shortcuts {
     TfIdent* dialog = nullptr;
     QString adjuster;
@@ -26,7 +29,7 @@ struct Shortcuts {
     Shortcuts() {
         filter = std::make_unique<ShortcutFilter>(
             [this] { return dialog; }, [this] { ++installerShown; }, [this] { return adjuster; },
-            [] { return QStringLiteral("Мастер"); },
+            [] { return QStringLiteral("Мастер"); }, [] { return kServiceCode; },
             HiddenSequenceRecorder(QString::fromLatin1(kDefaultHiddenSequence)),
             [this] { ++sequences; });
         qApp->installEventFilter(filter.get());
@@ -93,7 +96,12 @@ class IdentDialogTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.operatorName(), QStringLiteral("Мастер"));
-        QCOMPARE(dialog.accessCode(), QStringLiteral("*77*"));
+        // The service code goes to the recorder with the written pages: it is what the field
+        // received, shown masked.
+        QCOMPARE(dialog.accessCode(), kServiceCode);
+        QCOMPARE(dialog.ePassword->text(), kServiceCode);
+        QCOMPARE(dialog.ePassword->echoMode(), QLineEdit::Password);
+        QVERIFY(dialog.ePassword->displayText() != kServiceCode);
         QVERIFY(dialog.serviceAccess());
         QCOMPARE(dialog.eOperator->text(), QStringLiteral("Мастер")); // no space typed in
     }
@@ -109,7 +117,8 @@ class IdentDialogTest : public QObject {
         QTest::keyClick(dialog.ePassword, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.operatorName(), QStringLiteral("Сидоров"));
-        QCOMPARE(dialog.accessCode(), QStringLiteral("*5*"));
+        // Replaces the recorder's own code the dialog was prepared with.
+        QCOMPARE(dialog.accessCode(), kServiceCode);
     }
 
     void ctrlAltSpaceWithoutTheDialogDoesNothing() {

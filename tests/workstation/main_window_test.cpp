@@ -1,14 +1,22 @@
 // The main window driven through its actions, with every dialog answered by the script.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <filesystem>
@@ -60,6 +68,11 @@ class MainWindowTest : public QObject {
         return Find<QLineEdit>(Find<QWidget>(&window, "tsMain"), name)->text();
     }
 
+    static QLabel* Panel(const TfMain& window, int number) {
+        const QByteArray name = "StatusPanel" + QByteArray::number(number);
+        return Find<QLabel>(&window, name.constData());
+    }
+
     static void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
@@ -73,12 +86,25 @@ class MainWindowTest : public QObject {
             .toString();
     }
 
-    static void ExpectLoadedButtons(const TfMain& window) {
-        QVERIFY(Find<QAction>(&window, "OpenPrev")->isEnabled());
-        QVERIFY(Find<QAction>(&window, "SaveData")->isEnabled());
+    // The documents follow every load; saving and combining only a reading that passed its
+    // check.
+    static void ExpectLoadedButtons(const TfMain& window, bool accepted = true) {
+        QCOMPARE(Find<QAction>(&window, "OpenPrev")->isEnabled(), accepted);
+        QCOMPARE(Find<QAction>(&window, "SaveData")->isEnabled(), accepted);
         for (const char* name : {"tbPreview", "tbPrint", "tbSaveHTML"})
             QVERIFY(Find<QToolButton>(&window, name)->isEnabled());
     }
+
+    // Whether the window was on screen, painted, when each message came.
+    struct MessageMoments {
+        QList<bool> windowShown;
+        explicit MessageMoments(test::ScriptedPrompt& prompt, const TfMain& window) {
+            prompt.onMessage = [this, &window](QWidget*, const QString&) {
+                windowShown << (window.isVisible() && window.windowHandle() &&
+                                window.windowHandle()->isExposed());
+            };
+        }
+    };
 
   private slots:
     void initTestCase() {
@@ -128,6 +154,7 @@ class MainWindowTest : public QObject {
         TfMain window(ParseCommandLine({samplePath_}), Executable());
         QVERIFY(!window.dataValid());
         window.show();
+        QTRY_VERIFY(window.StartUpFinished());
         QVERIFY(window.dataValid());
         const Results& results = window.results();
         QVERIFY(!results.eMarka.empty());
@@ -138,6 +165,9 @@ class MainWindowTest : public QObject {
                  QString::fromStdString(results.infoText)
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         ExpectLoadedButtons(window);
+        // A hint of the toolbar may hold panel 1 while the pointer is over it; it ends.
+        QStatusTipEvent hintEnds{QString()};
+        QApplication::sendEvent(&window, &hintEnds);
         QVERIFY(
             Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("sample.bbu")));
         QCOMPARE(Find<QTabWidget>(&window, "PageControl1")->currentIndex(), 0);
@@ -149,6 +179,7 @@ class MainWindowTest : public QObject {
         QVERIFY(line.skipVersionCheck);
         TfMain window(line, Executable());
         window.show();
+        QTRY_VERIFY(window.StartUpFinished());
         QVERIFY(!window.dataValid());
         QVERIFY(Text(window, "eMarka").isEmpty());
         QVERIFY(!Find<QToolButton>(&window, "tbPreview")->isEnabled());
@@ -159,8 +190,13 @@ class MainWindowTest : public QObject {
         const QString wrong = dir_->filePath(QStringLiteral("data.bbd"));
         QVERIFY(QFile::copy(samplePath_, wrong));
         TfMain window(ParseCommandLine({wrong}), Executable());
-        QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kWrongExtensionMessage)});
+        const MessageMoments moments(prompt, window);
+        // Said once the window is there to say it over, not before.
+        QVERIFY(prompt.messages.isEmpty());
         window.show();
+        QTRY_VERIFY(window.StartUpFinished());
+        QCOMPARE(prompt.messages, QStringList{QString::fromUtf8(kWrongExtensionMessage)});
+        QCOMPARE(moments.windowShown, QList<bool>{true});
         QVERIFY(!window.dataValid());
 
         Open(window, prompt, wrong);
@@ -191,7 +227,7 @@ class MainWindowTest : public QObject {
         // The grid shows what the image now holds: the refused reading.
         QCOMPARE(window.image().bytes[kDataVersionOffset], std::uint8_t{3});
         QCOMPARE(GridCell(window, kDataVersionOffset), QStringLiteral("03"));
-        ExpectLoadedButtons(window);
+        ExpectLoadedButtons(window, false);
         QVERIFY(
             Find<QLabel>(&window, "StatusPanel1")->text().contains(QStringLiteral("other.bbu")));
     }
@@ -310,7 +346,10 @@ class MainWindowTest : public QObject {
             QCOMPARE(action->toolTip(), QString::fromUtf8(expected.hint));
             QCOMPARE(action->statusTip(), QString::fromUtf8(expected.hint));
             QVERIFY(!action->shortcut().isEmpty());
-            QVERIFY(action->isEnabled());
+            // Nothing to save or combine before a reading is loaded.
+            const bool needsReading =
+                QByteArray(expected.name) == "SaveData" || QByteArray(expected.name) == "OpenPrev";
+            QCOMPARE(action->isEnabled(), !needsReading);
         }
         for (const char* name : {"tbPreview", "tbPrint", "tbSaveHTML"}) {
             auto* button = Find<QToolButton>(&window, name);
@@ -344,6 +383,190 @@ class MainWindowTest : public QObject {
         QVERIFY(Find<QTabWidget>(&service, "PageControl1")->isTabVisible(5));
         QVERIFY(Find<QWidget>(&service, "ServiceAccessPanel")->isHidden());
         QVERIFY(!Find<QWidget>(&service, "gbModules")->isHidden());
+    }
+
+    // A damaged settings file and a refused command-line file: both said over the painted
+    // window, in the order they were found, and the program goes on with defaults.
+    void startUpMessagesComeAfterTheWindowIsShown() {
+        test::ScriptedPrompt prompt;
+        const QString ini = dir_->filePath(QStringLiteral("KOVL.INI"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, '\0')); // zeros after a power cut
+        }
+        RecorderImage other = GenerateSampleImage({2, false});
+        other.bytes[kDataVersionOffset] = 3;
+        const QString refused = WriteImage(QStringLiteral("other.bbu"), other);
+        TfMain window(ParseCommandLine({refused}), Executable());
+        const MessageMoments moments(prompt, window);
+        QVERIFY(prompt.messages.isEmpty());
+        window.show();
+        QTRY_VERIFY(window.StartUpFinished());
+        QCOMPARE(prompt.messages,
+                 (QStringList{QString::fromStdString(DamagedSettingsMessage(P(ini))),
+                              QString::fromUtf8(kDataVersionMessage)}));
+        QCOMPARE(moments.windowShown, (QList<bool>{true, true}));
+        QVERIFY(!window.dataValid());
+        // Defaults: the adjuster is empty, and the window still works.
+        QVERIFY(Find<QLineEdit>(&window, "eFIO_Naladchika")->text().isEmpty());
+        Open(window, prompt, samplePath_);
+        QVERIFY(window.dataValid());
+    }
+
+    // Nothing to save (an all-zero image) and no reading to combine before a load.
+    void saveAndBeginWaitForAReading() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        auto* save = Find<QAction>(&window, "SaveData");
+        auto* begin = Find<QAction>(&window, "OpenPrev");
+        QVERIFY(!save->isEnabled() && !begin->isEnabled());
+        save->trigger();
+        begin->trigger();
+        QVERIFY(prompt.saveTitles.isEmpty() && prompt.openTitles.isEmpty());
+        // Cancelled: still nothing loaded.
+        Find<QAction>(&window, "GetFromFile")->trigger();
+        QVERIFY(!save->isEnabled() && !begin->isEnabled());
+        Open(window, prompt, samplePath_);
+        QVERIFY(save->isEnabled() && begin->isEnabled());
+        const QString target = dir_->filePath(QStringLiteral("saved.bbu"));
+        prompt.saveFiles.push_back(target);
+        save->trigger();
+        QCOMPARE(QFileInfo(target).size(), qint64(kImageSize));
+    }
+
+    // Four panels in a row from the left edge, each as wide as the layout asks and its text
+    // needs; a hint shows in panel 1 and moves none of them.
+    void statusPanelsStandInOrderFromTheLeft() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Open(window, prompt, samplePath_);
+        QStatusTipEvent none{QString()};
+        QApplication::sendEvent(&window, &none);
+        const int widths[] = {400, 100, 100, 200};
+        QList<QRect> placed;
+        for (int i = 0; i < 4; ++i) {
+            QLabel* panel = Panel(window, i + 1);
+            QVERIFY(panel->isVisible());
+            const QRect rect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+            QVERIFY2(rect.width() >= widths[i], qPrintable(QString::number(rect.width())));
+            QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <=
+                    panel->contentsRect().width());
+            if (i > 0)
+                QVERIFY(rect.left() >= placed.last().right());
+            placed << rect;
+        }
+        QVERIFY(placed.first().left() <= 8);
+        QCOMPARE(Find<QLabel>(&window, "StatusPanel3")->text(), QStringLiteral("Версия v4.4.0.8"));
+        auto* panel1 = Find<QLabel>(&window, "StatusPanel1");
+        QVERIFY(panel1->text().contains(QStringLiteral("sample.bbu")));
+
+        QStatusTipEvent hint(QStringLiteral("Открыть файл данных регистратора"));
+        QApplication::sendEvent(&window, &hint);
+        QCOMPARE(panel1->text(), QStringLiteral("Открыть файл данных регистратора"));
+        for (int i = 0; i < 4; ++i) {
+            QLabel* panel = Panel(window, i + 1);
+            QVERIFY(panel->isVisible());
+            QCOMPARE(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size()), placed[i]);
+        }
+        QApplication::sendEvent(&window, &none);
+        QVERIFY(panel1->text().contains(QStringLiteral("sample.bbu")));
+    }
+
+    // "Справка" hands the manual next to the program to the desktop's opener.
+    void helpOpensTheManualNextToTheProgram() {
+        test::ScriptedPrompt prompt;
+        const QString manual = dir_->filePath(QStringLiteral("registrator.html"));
+        {
+            QFile file(manual);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html></html>");
+        }
+        // An opener that writes down what it was given.
+        const QString opened = dir_->filePath(QStringLiteral("opened.txt"));
+        const QString opener = dir_->filePath(QStringLiteral("opener.sh"));
+        {
+            QFile file(opener);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > ") + QFile::encodeName(opened) +
+                       ".part && mv " + QFile::encodeName(opened) + ".part " +
+                       QFile::encodeName(opened) + "\n");
+        }
+        QVERIFY(
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray before = qgetenv("KOVL_OPEN_COMMAND");
+        qputenv("KOVL_OPEN_COMMAND", QFile::encodeName(opener));
+        TfMain window(CommandLine{}, Executable());
+        window.show();
+        Find<QAction>(&window, "Help")->trigger();
+        qputenv("KOVL_OPEN_COMMAND", before);
+        QVERIFY(prompt.messages.isEmpty());
+        QTRY_VERIFY(QFile::exists(opened));
+        QFile file(opened);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(file.readAll()), manual);
+    }
+
+    // The build puts the manual and every picture it shows next to the program.
+    void theManualLiesNextToTheProgram() {
+        const QDir bin(QStringLiteral(KOVL_BIN_DIR));
+        QFile manual(bin.filePath(QStringLiteral("registrator.html")));
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
+        const QString html = QString::fromUtf8(manual.readAll());
+        for (const QString& section :
+             {QStringLiteral("Главная"), QStringLiteral("Статистическая информация"),
+              QStringLiteral("Оперативные данные"), QStringLiteral("Данные за период"),
+              QStringLiteral("/try"), QStringLiteral("KOVL.INI")})
+            QVERIFY2(html.contains(section), qPrintable(section));
+        const QRegularExpression picture(QStringLiteral("src=\"([^\"]+)\""));
+        int pictures = 0;
+        for (const QRegularExpressionMatch& match : picture.globalMatch(html)) {
+            QVERIFY2(QFileInfo(bin.filePath(match.captured(1))).isFile(),
+                     qPrintable(match.captured(1)));
+            ++pictures;
+        }
+        QVERIFY(pictures >= 4);
+    }
+
+    // The page the inspector sees first: no sideways scrolling on a 1366 x 768 laptop, and
+    // every number and date whole.
+    void mainPageFitsALaptopScreen() {
+        test::ScriptedPrompt prompt;
+        TfMain window(CommandLine{}, Executable());
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString full = WriteImage(QStringLiteral("full.bbu"), GenerateSampleImage({7, true}));
+        for (const QString& path : {samplePath_, full}) {
+            Open(window, prompt, path);
+            QVERIFY(window.dataValid());
+            QTest::qWait(20);
+            auto* scroll = Find<QScrollArea>(&window, "tsMainScroll");
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+            QWidget* page = Find<QWidget>(&window, "tsMain");
+            QVERIFY(page->width() <= scroll->viewport()->width());
+            for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+                if (!edit->isVisible() || edit->text().isEmpty())
+                    continue;
+                const int room = edit->width() - 8;
+                QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                         qPrintable(edit->objectName() + u':' + edit->text()));
+            }
+            auto* modes = Find<QTreeWidget>(page, "lvGruz");
+            for (int column = 0; column < modes->columnCount(); ++column) {
+                int widest = modes->header()->fontMetrics().horizontalAdvance(
+                    modes->headerItem()->text(column));
+                for (int row = 0; row < modes->topLevelItemCount(); ++row)
+                    widest = std::max(widest, modes->fontMetrics().horizontalAdvance(
+                                                  modes->topLevelItem(row)->text(column)));
+                QVERIFY2(modes->columnWidth(column) >= widest,
+                         qPrintable(modes->headerItem()->text(column)));
+            }
+        }
     }
 
     void everyMainPageFieldHasALabel() {

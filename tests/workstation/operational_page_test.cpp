@@ -21,6 +21,7 @@
 #include "model/operation_log.h"
 #include "model/statistics_header.h"
 #include "qtui/chart_widget.h"
+#include "tests/qtui/support/chart_texts.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
@@ -254,6 +255,35 @@ class OperationalPageTest : public QObject {
         QCOMPARE(shown_, 1);
     }
 
+    // What the operator reads under the chart: every second of the 20-second page, whole and
+    // in order; on the minute page as many whole labels as fit, never shortened ones.
+    void bottomAxisReadsOneToTwentyOnTheTwentySecondPage() {
+        page_->SetViewerRunner([&](TfOper& viewer) {
+            ++shown_;
+            viewer.resize(1100, 700);
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            ChartWidget* chart = viewer.Chart();
+            Radio(&viewer, "rgPage", QStringLiteral("20 секунд"))->click();
+            QTest::qWait(50);
+            QStringList seconds;
+            for (int n = 1; n <= 20; ++n)
+                seconds << QString::number(n);
+            QCOMPARE(test::BottomAxisTexts(*chart), seconds);
+
+            Radio(&viewer, "rgPage", QStringLiteral("1 минута"))->click();
+            QTest::qWait(50);
+            const QStringList minute = test::BottomAxisTexts(*chart);
+            QVERIFY2(minute.size() >= 6, qPrintable(minute.join(u'|')));
+            QCOMPARE(minute.back(), QStringLiteral("1мин"));
+            for (const QString& label : minute)
+                QVERIFY2(!label.contains(QStringLiteral("...")) && !label.contains(QChar(0x2026)),
+                         qPrintable(minute.join(u'|')));
+            QCOMPARE(minute, chart->BottomAxisLabels());
+        });
+        page_->OpenViewerFor(kNewestCycle.toStdString(), true);
+        QCOMPARE(shown_, 1);
+    }
+
     void pageOfTwentySecondsShowsPointLabels() {
         page_->SetViewerRunner([&](TfOper& viewer) {
             ++shown_;
@@ -267,7 +297,9 @@ class OperationalPageTest : public QObject {
             QRadioButton* twenty = Radio(&viewer, "rgPage", QStringLiteral("20 секунд"));
             QTest::mouseClick(twenty, Qt::LeftButton, {}, QPoint(8, twenty->height() / 2));
             const auto [from, to] = chart->BottomAxisRange();
-            QCOMPARE(to - from + 1, 20.0);
+            // Twenty seconds from the start of the operation: the points 0 to 20.
+            QCOMPARE(from, 0.0);
+            QCOMPARE(to - from, 20.0);
             for (int s = 0; s < 4; ++s)
                 QVERIFY(chart->PointLabelsVisible(s));
             QVERIFY(chart->BottomLabelsVisible());
@@ -277,7 +309,7 @@ class OperationalPageTest : public QObject {
             twenty->setFocus();
             QTest::keyClick(twenty, Qt::Key_Down);
             QVERIFY(Radio(&viewer, "rgPage", QStringLiteral("1 минута"))->isChecked());
-            QCOMPARE(chart->BottomAxisRange().second - chart->BottomAxisRange().first + 1, 60.0);
+            QCOMPARE(chart->BottomAxisRange().second - chart->BottomAxisRange().first, 60.0);
             QVERIFY(!chart->PointLabelsVisible(0));
             QVERIFY(chart->BottomLabelsVisible());
             QCOMPARE(chart->LeftAxisMaximum(),

@@ -15,8 +15,13 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "analysis/format.h"
 #include "analysis/period_view.h"
@@ -49,6 +54,23 @@ kovl::DateTime Moment(int year, int month, int day) {
     return kovl::MakeDateTime({{year, month, day}, 0, 0, 0});
 }
 
+bool Painted(const QImage& image, int left, int width) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < left + width && x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+// Whether the state-mark slot (left) and the row-image slot (right) of a decoration hold
+// something.
+std::pair<bool, bool> MarkSlotsPainted(const QIcon& icon) {
+    const QSize size = kovl::RowMarksSize();
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const int slot = size.height();
+    return {Painted(image, 0, slot), Painted(image, size.width() - slot, slot)};
+}
+
 } // namespace
 
 class PeriodPageTest : public QObject {
@@ -70,6 +92,8 @@ class PeriodPageTest : public QObject {
     void unwritableFolderShowsTheFailure();
     void failedOpenerIsReported();
     void modelPassesTheTester();
+    void newReadingClearsTheList();
+    void columnsAreAsWideAsTheirWidestText();
 
   private:
     template <class T> T* Find(const char* name) {
@@ -332,12 +356,20 @@ void PeriodPageTest::modelPassesTheTester() {
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата и время"));
     QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Лебёдка 4"));
     QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Состояние"));
+    // Rows carry the state mark (the operation is in the log: a click opens the viewer) and
+    // the row image, drawn as the two other lists draw them.
+    int marked = 0;
     for (int row = 0; row < model.rowCount(); ++row) {
-        const int image = full.lvLasts[static_cast<std::size_t>(row)].image;
-        QCOMPARE(model.index(row, 0).data(kovl::RowImageRole).toInt(), image);
-        QCOMPARE(model.index(row, 0).data(Qt::DecorationRole).isValid(), image != 0);
+        const kovl::PeriodRow& listed = full.lvLasts[static_cast<std::size_t>(row)];
+        QCOMPARE(model.index(row, 0).data(kovl::RowImageRole).toInt(), listed.image);
+        QCOMPARE(model.index(row, 0).data(kovl::HasOperationRole).toBool(), listed.hasOperation);
+        const QIcon icon = model.index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(MarkSlotsPainted(icon), std::make_pair(listed.hasOperation, listed.image != 0));
         QVERIFY(!model.index(row, 1).data(Qt::DecorationRole).isValid());
+        marked += listed.hasOperation ? 1 : 0;
     }
+    QVERIFY(marked > 0 && marked < model.rowCount());
     model.ShowRows(none.lvLasts, cell);
     QCOMPARE(model.rowCount(), 0);
     model.Clear();
@@ -348,6 +380,56 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PeriodPageTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The list belongs to the reading it was built from: protocol No 5 of the next file must not
+// print it under that file's header.
+void PeriodPageTest::newReadingClearsTheList() {
+    ShowPeriod(QStringLiteral("01122022"), QStringLiteral("13012023"));
+    auto* list = Find<QTableView>("lvLasts");
+    QVERIFY(list->model()->rowCount() > 0);
+    QVERIFY(!page_->View().lvLasts.empty());
+    QVERIFY(!Find<QLineEdit>("deAllCnt")->text().isEmpty());
+
+    const kovl::RecorderImage other = kovl::GenerateSampleImage({2, false});
+    QVERIFY(session_->LoadBytes(other.all(), false).ok());
+    QCOMPARE(list->model()->rowCount(), 0);
+    QVERIFY(page_->View().lvLasts.empty());
+    for (const char* name : {"deAllTime", "deAllCnt", "deSTime", "deStopCnt", "deSumNagruz"})
+        QVERIFY2(Find<QLineEdit>(name)->text().isEmpty(), name);
+    // The interval the operator chose stays for the next "Показать данные".
+    QCOMPARE(Find<QLineEdit>("sDateEdit1")->displayText(), QStringLiteral("01.12.2022"));
+
+    // An edit of the image makes the list stale just as well.
+    ShowPeriod(QStringLiteral("01012000"), QStringLiteral("31122099"));
+    QVERIFY(list->model()->rowCount() > 0);
+    emit session_->imageChanged(9, 1);
+    QCOMPARE(list->model()->rowCount(), 0);
+}
+
+// Widths from the font for the widest text a column can hold; the rows shown are never
+// measured, and none of their texts is cut.
+void PeriodPageTest::columnsAreAsWideAsTheirWidestText() {
+    ShowPeriod(QStringLiteral("01122022"), QStringLiteral("13012023"));
+    auto* list = Find<QTableView>("lvLasts");
+    const QFontMetrics cells = list->fontMetrics();
+    const QFontMetrics captions = list->horizontalHeader()->fontMetrics();
+    const QAbstractItemModel* model = list->model();
+    QVERIFY(list->columnWidth(0) >=
+            cells.horizontalAdvance(QStringLiteral("65535 / 28.12.2255 23:59")) +
+                kovl::RowMarksSize().width());
+    for (int column = 1; column < model->columnCount() - 1; ++column) {
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        QVERIFY(list->columnWidth(column) >= captions.horizontalAdvance(caption));
+        QVERIFY(list->columnWidth(column) >= cells.horizontalAdvance(QStringLiteral("2550,0т")));
+    }
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount() - 1; ++column) {
+            const int room =
+                list->columnWidth(column) - (column == 0 ? kovl::RowMarksSize().width() : 0);
+            QVERIFY(cells.horizontalAdvance(model->index(row, column).data().toString()) < room);
+        }
+    QVERIFY(list->horizontalHeader()->stretchLastSection());
 }
 
 #include "period_page_test.moc"

@@ -120,6 +120,7 @@ class ReportCliAgreementTest : public QObject {
         window_ =
             std::make_unique<TfMain>(ParseCommandLine({dataFile}), P(Path(QStringLiteral("KOVL"))));
         window_->show();
+        QTRY_VERIFY(window_->StartUpFinished());
         QVERIFY(window_->dataValid());
         QCOMPARE(window_->Specialist().eFIO_Naladchika, kAdjuster.eFIO_Naladchika);
     }

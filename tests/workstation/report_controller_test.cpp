@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
 #include <QStorageInfo>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "analysis/decode_pipeline.h"
 #include "analysis/format.h"
@@ -262,8 +265,46 @@ class ReportControllerTest : public QObject {
         prompt.texts.push_back(QStringLiteral("2"));
         prompt.saveFiles.push_back(folder_.filePath(QStringLiteral("missing/saved.html")));
         Item(QStringLiteral("MenuItem35"))->trigger();
-        QCOMPARE(prompt.messages, QStringList{QStringLiteral("Файл не сохранен!")});
+        // The reason the writer gives, naming the file.
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.first().startsWith(QStringLiteral("Не удалось записать файл «")) &&
+                     prompt.messages.first().contains(QStringLiteral("missing/saved.html")),
+                 qPrintable(prompt.messages.first()));
         QCOMPARE(ReadAll(TempPath()), Expected(ReportKind::Journal, 2));
+        QVERIFY(controller_->LastSavedPath().isEmpty());
+    }
+
+    // A link chosen as the target keeps leading to the document it names, now the new one.
+    void saveThroughALinkReplacesItsTarget() {
+        kovl::test::ScriptedPrompt prompt;
+        const QString real = folder_.filePath(QStringLiteral("real.html"));
+        const QString link = folder_.filePath(QStringLiteral("link.html"));
+        WriteMarker(real);
+        QVERIFY(QFile::link(real, link));
+        prompt.texts.push_back(QStringLiteral("2"));
+        prompt.saveFiles.push_back(link);
+        Item(QStringLiteral("MenuItem32"))->trigger();
+        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(ReadAll(real), Expected(ReportKind::Protocol2, 2));
+    }
+
+    // A pipe (or a device) is not a document file: refused, nothing written into it.
+    void saveOntoAPipeIsRefused() {
+        kovl::test::ScriptedPrompt prompt;
+        const QString pipe = folder_.filePath(QStringLiteral("pipe.html"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        prompt.texts.push_back(QStringLiteral("2"));
+        prompt.saveFiles.push_back(pipe);
+        Item(QStringLiteral("MenuItem32"))->trigger();
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.first().startsWith(QStringLiteral("Не удалось записать файл «")),
+                 qPrintable(prompt.messages.first()));
+        QFileInfo info(pipe);
+        QVERIFY(info.exists() && !info.isFile());
+        QCOMPARE(ReadAll(TempPath()), Expected(ReportKind::Protocol2, 2));
+        QFile::remove(pipe);
     }
 
     void unwritableTemporaryFileIsReported() {

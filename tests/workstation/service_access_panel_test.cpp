@@ -1,6 +1,5 @@
 // The access-code panel of the mode page.
 
-#include "qtui/access_code.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "workstation/pages/service_access_panel.h"
 
@@ -23,8 +22,7 @@ class ServiceAccessPanelTest : public QObject {
         QPushButton* enter = nullptr;
 
         Fixture() {
-            panel = new ServiceAccessPanel(
-                [] { return QString::fromLatin1(kDefaultServiceCodeHash); }, &page);
+            panel = new ServiceAccessPanel([] { return QStringLiteral("*cyfdwf*"); }, &page);
             edit = page.findChild<QLineEdit*>(QStringLiteral("PassEdit"));
             enter = page.findChild<QPushButton*>(QStringLiteral("bEnter"));
             page.show();
@@ -45,6 +43,7 @@ class ServiceAccessPanelTest : public QObject {
         QCOMPARE(labels.front()->buddy(), f.edit);
     }
 
+    // "Does nothing": the typed text stays for the operator to correct, still masked.
     void wrongCodeChangesNothingAndSaysNothing() {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
@@ -54,7 +53,12 @@ class ServiceAccessPanelTest : public QObject {
         QVERIFY(f.panel->isVisible());
         QCOMPARE(granted.count(), 0);
         QVERIFY(f.prompt.messages.isEmpty());
-        QCOMPARE(f.edit->text(), QString());
+        QCOMPARE(f.edit->text(), QStringLiteral("*cyfdwf"));
+        QCOMPARE(f.edit->echoMode(), QLineEdit::Password);
+        // Completing the code in place opens the panel.
+        QTest::keyClicks(f.edit, QStringLiteral("*"));
+        QTest::mouseClick(f.enter, Qt::LeftButton);
+        QCOMPARE(granted.count(), 1);
     }
 
     void rightCodeHidesThePanel() {
@@ -76,16 +80,17 @@ class ServiceAccessPanelTest : public QObject {
         QTest::keyClicks(f.edit, QStringLiteral("wrong"));
         QTest::keyClick(f.edit, Qt::Key_Return);
         QCOMPARE(granted.count(), 0);
-        QCOMPARE(f.edit->text(), QString());
+        QCOMPARE(f.edit->text(), QStringLiteral("wrong"));
+        f.edit->clear();
         QTest::keyClicks(f.edit, QStringLiteral("*cyfdwf*"));
         QTest::keyClick(f.edit, Qt::Key_Return);
         QCOMPARE(granted.count(), 1);
         QVERIFY(!f.panel->isVisible());
     }
 
-    void configuredHashReplacesTheDefault() {
+    void configuredCodeReplacesTheDefault() {
         test::ScriptedPrompt prompt;
-        const QString configured = NewServiceCodeHash(QStringLiteral("novyi-7"));
+        const QString configured = QStringLiteral("novyi-7");
         ServiceAccessPanel panel([&configured] { return configured; });
         panel.show();
         QSignalSpy granted(&panel, &ServiceAccessPanel::accessGranted);
@@ -93,6 +98,7 @@ class ServiceAccessPanelTest : public QObject {
         QTest::keyClicks(edit, QStringLiteral("*cyfdwf*"));
         QTest::keyClick(edit, Qt::Key_Enter);
         QCOMPARE(granted.count(), 0);
+        edit->clear();
         QTest::keyClicks(edit, QStringLiteral("novyi-7"));
         QTest::keyClick(edit, Qt::Key_Enter);
         QCOMPARE(granted.count(), 1);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "analysis/decode_pipeline.h"
@@ -27,6 +28,7 @@
 #include "tests/qtui/support/widget_lookup.h"
 #pragma GCC diagnostic pop
 #include "qtui/chart_widget.h"
+#include "tests/qtui/support/chart_texts.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/pages/statistics_page.h"
 #include "workstation/session_model.h"
@@ -90,6 +92,36 @@ class StatisticsPageTest : public QObject {
         page_.reset();
         prompt_.reset();
         session_.reset();
+    }
+
+    // The load axis is ticked on the edges of the bands the table lists; the counts axis on
+    // whole round numbers with the page's locale.
+    void chartTicksFallOnBandEdges() {
+        auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
+        const struct {
+            const char* band;
+            int step;
+        } cases[] = {{"20", 20}, {"10", 10}, {"5", 10}, {"1", 10}};
+        for (const auto& c : cases) {
+            QRadioButton* band = Radio(page_.get(), "rgStep", QString::fromLatin1(c.band));
+            QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(8, band->height() / 2));
+            QTest::qWait(30);
+            const QStringList bottom = test::BottomAxisTexts(*chart);
+            QVERIFY2(bottom.size() >= 3, qPrintable(bottom.join(u'|')));
+            for (qsizetype i = 0; i < bottom.size(); ++i)
+                QVERIFY2(bottom[i].toInt() % std::atoi(c.band) == 0 &&
+                             bottom[i].toInt() ==
+                                 bottom[0].toInt() + i * (bottom[1].toInt() - bottom[0].toInt()),
+                         qPrintable(bottom.join(u'|')));
+            QVERIFY2((bottom[1].toInt() - bottom[0].toInt()) % c.step == 0,
+                     qPrintable(bottom.join(u'|')));
+        }
+        for (const QString& label :
+             test::LeftAxisTexts(*chart, QStringLiteral("Количество циклов"))) {
+            bool whole = false;
+            label.toInt(&whole);
+            QVERIFY2(whole, qPrintable(label));
+        }
     }
 
     void showsTheViewsOfTheWorkingModel() {

@@ -32,7 +32,8 @@ TfIdent::TfIdent(QWidget* parent) : QDialog(parent) {
     bOK_ = new QPushButton(QStringLiteral("OK"), this);
     bOK_->setObjectName(QStringLiteral("bOK"));
     bOK_->setDefault(true);
-    auto* bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // In Russian, as the same button of every Qt dialog of the program reads.
+    auto* bCancel = new QPushButton(QStringLiteral("Отмена"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
 
     auto* fields = new QFormLayout;
@@ -69,10 +70,9 @@ void TfIdent::Prepare(const QString& recorderNumber, const QString& adjusterFull
     UpdateOk();
 }
 
-void TfIdent::ConfirmWithServiceAccess(const QString& operatorName) {
+void TfIdent::ConfirmWithServiceAccess(const QString& operatorName, const QString& serviceCode) {
     eOperator->setText(operatorName);
-    if (ePassword->text().isEmpty())
-        ePassword->setText(recorderCode_);
+    ePassword->setText(serviceCode);
     pendingServiceAccess_ = true;
     bOK_->click();
     pendingServiceAccess_ = false;

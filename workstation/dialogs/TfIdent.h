@@ -21,10 +21,9 @@ class TfIdent : public QDialog {
     // Fills the fields for a new identification: the recorder's own code and the adjuster.
     void Prepare(const QString& recorderNumber, const QString& adjusterFullName);
 
-    // Confirms on behalf of service staff. The service code is known to the program only as
-    // a hash, so it cannot be put into the field; the recorder's own code goes there instead
-    // when the field is empty, and serviceAccess() tells the confirmation apart.
-    void ConfirmWithServiceAccess(const QString& operatorName);
+    // Confirms on behalf of service staff: the operator name and the service access code go
+    // into the fields (the code masked, as every code there) and OK is pressed.
+    void ConfirmWithServiceAccess(const QString& operatorName, const QString& serviceCode);
 
     // Last confirmed values; they stay until the dialog is confirmed again.
     QString accessCode() const { return accessCode_; }

@@ -23,7 +23,8 @@ namespace {
 constexpr int kPageCycle = 2;
 constexpr int kView3DOn = 1;
 // Point labels of the loads are readable up to this many visible seconds, bottom labels up to
-// the next.
+// the next. A page of 20 seconds runs from a point to the point 20 seconds later, so its axis
+// reads 1 to 20 from the start of the operation.
 constexpr double kPointLabelSeconds = 20;
 constexpr double kBottomLabelSeconds = 60;
 
@@ -120,6 +121,8 @@ void TfOper::FillChart() {
     chart_->SetAxisTitles(QStringLiteral("Время, с"), QStringLiteral("Нагрузка, %"));
     chart_->SetTitle(Q(view_.title));
     chart_->SetPanningEnabled(true);
+    chart_->SetLeftAxisWholeNumbers(true);
+    chart_->SetBottomTickBase(1); // whole seconds
     chart_->Set3D(view3D_->checkedId() == kView3DOn);
     for (std::size_t s = 0; s < view_.series.size(); ++s) {
         const OperationSeries& series = view_.series[s];
@@ -180,7 +183,7 @@ void TfOper::ApplyPage() {
         chart_->SetBottomAxisRange(0, std::max(last, 1.0));
     } else {
         // A page keeps its left edge where the operator has scrolled to.
-        const double width = static_cast<double>(perPage - 1);
+        const double width = static_cast<double>(perPage);
         const double start = std::clamp(std::floor(chart_->BottomAxisRange().first), 0.0,
                                         std::max(0.0, last - width));
         chart_->SetBottomAxisRange(start, start + width);
@@ -191,8 +194,7 @@ void TfOper::ApplyPage() {
 void TfOper::AdaptToVisibleRange() {
     chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, Shown()));
     const auto [from, to] = chart_->BottomAxisRange();
-    // Seconds visible: the points from the first to the last whole x in range.
-    const double seconds = std::floor(to) - std::ceil(from) + 1;
+    const double seconds = to - from;
     const bool pointLabels = seconds <= kPointLabelSeconds;
     for (int s = 0; s < static_cast<int>(kChannelSeriesCount) && s < chart_->SeriesCount(); ++s)
         chart_->SetPointLabelsVisible(s, pointLabels);

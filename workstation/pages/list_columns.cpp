@@ -1,9 +1,13 @@
 #include "workstation/pages/list_columns.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 
 #include "analysis/operational_lists.h"
 #include "qtui/text_conversion.h"
@@ -12,6 +16,31 @@ namespace kovl {
 namespace {
 
 constexpr int kIconSize = 16;
+// A cell's text margins and the grid line, as the lists' style draws them, with some air.
+constexpr int kCellPadding = 18;
+
+// The widest texts a column can hold: the numbered timestamp with a five-digit sequence
+// number, a load of up to 255 %, a tonnage (the largest crane capacity times 255 %).
+const QString kCaptionSample = QStringLiteral("00000 / 00.00.0000 00:00");
+const QString kPercentSample = QStringLiteral("000%");
+const QString kTonnageSample = QStringLiteral("00\u00A0000,0т");
+
+// Each column as wide as the wider of its caption and its widest text; the first one also
+// holds the row marks. The last column stretches over what is left.
+void SizeColumnsFor(QTableView& list, const QStringList& samples) {
+    const QFontMetrics cells = list.fontMetrics();
+    const QFontMetrics captions = list.horizontalHeader()->fontMetrics();
+    QAbstractItemModel* model = list.model();
+    for (int column = 0; model && column < model->columnCount() - 1; ++column) {
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        const QString& sample = samples.at(std::min<qsizetype>(column, samples.size() - 1));
+        int width = std::max(captions.horizontalAdvance(caption), cells.horizontalAdvance(sample));
+        if (column == 0)
+            width += RowMarksSize().width() + 6;
+        list.setColumnWidth(column, width + kCellPadding);
+    }
+    list.horizontalHeader()->setStretchLastSection(true);
+}
 
 QPixmap StandardPixmap(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which).pixmap(kIconSize, kIconSize);
@@ -35,6 +64,26 @@ QIcon Compose(int image, bool hasOperation) {
 
 } // namespace
 
+QSize RowMarksSize() {
+    return {2 * kIconSize + 2, kIconSize};
+}
+
+const QIcon& RowMarks::Decoration(int image, bool hasOperation) const {
+    if (!ready_) {
+        for (int i = 0; i < 3; ++i) {
+            icons_[static_cast<std::size_t>(2 * i)] = Compose(i, false);
+            icons_[static_cast<std::size_t>(2 * i + 1)] = Compose(i, true);
+        }
+        ready_ = true;
+    }
+    const int i = (image == kWarningImage || image == kServiceImage) ? image : kNoImage;
+    return icons_[static_cast<std::size_t>(2 * i + (hasOperation ? 1 : 0))];
+}
+
+void OperationalColumns::SizeColumns(QTableView& list) {
+    SizeColumnsFor(list, {kCaptionSample, kPercentSample});
+}
+
 QStringList OperationalColumns::Captions() {
     QStringList captions{QStringLiteral("Дата и время")};
     for (const std::string_view name : kOperationalColumns)
@@ -52,7 +101,7 @@ QVariant OperationalColumns::Cell(const OperationalRow& row, int column, int rol
         return Q(row.cells[static_cast<std::size_t>(column - 1)]);
     case Qt::DecorationRole:
         if (column == 0)
-            return Decoration(row.image, row.hasOperation);
+            return marks_.Decoration(row.image, row.hasOperation);
         return {};
     case HasOperationRole:
         return row.hasOperation;
@@ -63,18 +112,6 @@ QVariant OperationalColumns::Cell(const OperationalRow& row, int column, int rol
     }
 }
 
-const QIcon& OperationalColumns::Decoration(int image, bool hasOperation) const {
-    if (!iconsReady_) {
-        for (int i = 0; i < 3; ++i) {
-            icons_[static_cast<std::size_t>(2 * i)] = Compose(i, false);
-            icons_[static_cast<std::size_t>(2 * i + 1)] = Compose(i, true);
-        }
-        iconsReady_ = true;
-    }
-    const int i = (image == kWarningImage || image == kServiceImage) ? image : kNoImage;
-    return icons_[static_cast<std::size_t>(2 * i + (hasOperation ? 1 : 0))];
-}
-
 QStringList PeriodColumns::Captions() {
     QStringList captions{QStringLiteral("Дата и время")};
     for (const std::string_view name : kPeriodColumns)
@@ -83,10 +120,8 @@ QStringList PeriodColumns::Captions() {
     return captions;
 }
 
-PeriodColumns::PeriodColumns() {
-    QStyle* style = QApplication::style();
-    images_[1] = style->standardIcon(QStyle::SP_MessageBoxWarning);
-    images_[2] = style->standardIcon(QStyle::SP_MessageBoxInformation);
+void PeriodColumns::SizeColumns(QTableView& list) {
+    SizeColumnsFor(list, {kCaptionSample, kTonnageSample});
 }
 
 QVariant PeriodColumns::Cell(const PeriodRow& row, int column, int role) const {
@@ -101,8 +136,8 @@ QVariant PeriodColumns::Cell(const PeriodRow& row, int column, int role) const {
             return Q(row.state);
         return Q(row.cells[static_cast<std::size_t>(column - Winch1)]);
     case Qt::DecorationRole:
-        if (column == Caption && row.image > 0 && row.image < static_cast<int>(images_.size()))
-            return images_[static_cast<std::size_t>(row.image)];
+        if (column == Caption)
+            return marks_.Decoration(row.image, row.hasOperation);
         return {};
     case HasOperationRole:
         return row.hasOperation;

@@ -6,6 +6,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,8 +19,23 @@
 #include "qtui/text_conversion.h"
 #include "workstation/session_model.h"
 
+#include <algorithm>
+
 namespace kovl {
 namespace {
+
+// Texts the fields are sized for at least: numbers and dates of the widest kind, twenty
+// characters of a passport text (the splitter gives them more; a longer text scrolls in its
+// field and shows whole in the tooltip).
+const QString kNumberSample = QStringLiteral("000000,00");
+const QString kDateSample = QStringLiteral("00.00.0000  00:00");
+const QString kTextSample = QString(20, u'0');
+const QString kRecordSample = kTextSample;
+constexpr int kCellPadding = 14;
+
+int TextWidth(const QWidget* widget, const QString& text) {
+    return widget->fontMetrics().horizontalAdvance(text);
+}
 
 QTreeWidget* MakeList(const char* name, const QStringList& columns, const QString& accessible) {
     auto* list = new QTreeWidget;
@@ -29,42 +48,111 @@ QTreeWidget* MakeList(const char* name, const QStringList& columns, const QStrin
     return list;
 }
 
-// A fixed-height table sized to its rows, so the page does not need inner scrolling.
+// A table sized to its rows, so the page does not need inner scrolling.
+// The height of one row as the list's style draws it.
+int RowHeight(QTreeWidget* list) {
+    auto* probe = new QTreeWidgetItem(list, {QStringLiteral("0")});
+    const int height = std::max(list->sizeHintForRow(list->indexOfTopLevelItem(probe)),
+                                list->fontMetrics().height());
+    delete probe;
+    return height;
+}
+
 void FitRows(QTreeWidget* list, int rows) {
-    const int rowHeight = list->fontMetrics().height() + 6;
-    list->setMinimumHeight(list->header()->sizeHint().height() + rows * rowHeight + 4);
+    const int height =
+        list->header()->sizeHint().height() + rows * RowHeight(list) + 2 * list->frameWidth() + 2;
+    list->setMinimumHeight(height);
+    list->setMaximumHeight(height);
+}
+
+// The page holds many groups: their margins and row spacing are kept small so that it fits a
+// 768-pixel-high screen.
+template <class Layout> Layout* Compact(Layout* layout) {
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(3);
+    return layout;
 }
 
 } // namespace
 
 MainPage::MainPage(SessionModel& session, QWidget* parent)
     : QWidget(parent), results_(&session.results()) {
-    auto* columns = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    auto* leftColumn = new QWidget;
+    leftColumn->setObjectName(QStringLiteral("MainLeftColumn"));
+    auto* left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 4, 0);
     left->addWidget(BuildPassport());
     left->addWidget(BuildRecorder());
     left->addWidget(BuildLastOperations());
     left->addStretch();
-    auto* right = new QVBoxLayout;
+    // A low window scrolls the identification groups, never the whole page sideways.
+    auto* leftScroll = new QScrollArea;
+    leftScroll->setObjectName(QStringLiteral("MainLeftScroll"));
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidget(leftColumn);
+    leftScroll->setMinimumWidth(leftColumn->minimumSizeHint().width() +
+                                leftScroll->verticalScrollBar()->sizeHint().width());
+
+    auto* tables = BuildTables();
+    auto* results = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addWidget(BuildCraneResults());
+    resultsLayout->addWidget(BuildWinchResults(), 1);
+    auto* rightSplitter = new QSplitter(Qt::Vertical);
+    rightSplitter->setObjectName(QStringLiteral("MainRightSplitter"));
+    rightSplitter->setChildrenCollapsible(false);
+    rightSplitter->addWidget(tables);
+    rightSplitter->addWidget(results);
+    rightSplitter->setStretchFactor(0, 1);
+    rightSplitter->setStretchFactor(1, 0);
+    auto* rightColumn = new QWidget;
+    auto* right = new QVBoxLayout(rightColumn);
+    right->setContentsMargins(4, 0, 0, 0);
     right->addWidget(BuildPeriod());
-    right->addWidget(BuildTables());
-    right->addWidget(BuildCraneResults());
-    right->addWidget(BuildWinchResults(), 1);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    right->addWidget(rightSplitter, 1);
+
+    columns_ = new QSplitter(Qt::Horizontal);
+    columns_->setObjectName(QStringLiteral("MainSplitter"));
+    columns_->setChildrenCollapsible(false);
+    columns_->addWidget(leftScroll);
+    columns_->addWidget(rightColumn);
+    // Extra width goes to the long passport texts first.
+    columns_->setStretchFactor(0, 1);
+    columns_->setStretchFactor(1, 0);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(columns_);
     ShowResults();
     connect(&session, &SessionModel::resultsChanged, this, &MainPage::ShowResults);
 }
 
+// The first time the page is laid out in a shown window the tables get the width they need and
+// the passport texts the rest; afterwards the splitter stays where the operator puts it.
+void MainPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (columnsPlaced_ || !isVisible())
+        return;
+    const int total = columns_->width() - columns_->handleWidth();
+    const int right = columns_->widget(1)->minimumSizeHint().width();
+    const int left = columns_->widget(0)->minimumWidth();
+    if (total < right + left)
+        return;
+    columnsPlaced_ = true;
+    columns_->setSizes({total - right, right});
+}
+
 QLineEdit* MainPage::AddField(QGridLayout* grid, int row, int column, const char* name,
                               const QString& label, std::string Results::*member, int maxLength,
-                              bool editable) {
+                              bool editable, const QString& sample) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     edit->setReadOnly(!editable);
-    edit->setMinimumWidth(160); // passport texts are up to 59 characters
+    edit->setMinimumWidth(TextWidth(edit, sample) + kCellPadding);
     auto* caption = new QLabel(label);
     caption->setBuddy(edit);
     grid->addWidget(caption, row, column);
@@ -80,44 +168,53 @@ QLineEdit* MainPage::AddField(QGridLayout* grid, int row, int column, const char
 
 QGroupBox* MainPage::BuildPassport() {
     auto* group = new QGroupBox(QStringLiteral(" Паспорт крана "));
-    auto* grid = new QGridLayout(group);
-    AddField(grid, 0, 0, "eMarka", QStringLiteral("Тип крана"), &Results::eMarka, 32, true);
-    AddField(grid, 1, 0, "eNumber", QStringLiteral("Зав. номер"), &Results::eNumber, 16, true);
-    AddField(grid, 2, 0, "eYear", QStringLiteral("Год выпуска"), &Results::eYear, 0, true);
-    AddField(grid, 3, 0, "eProd", QStringLiteral("Изготовитель"), &Results::eProd, 59, true);
-    AddField(grid, 4, 0, "eOwner", QStringLiteral("Владелец"), &Results::eOwner, 59, true);
+    auto* grid = Compact(new QGridLayout(group));
+    AddField(grid, 0, 0, "eMarka", QStringLiteral("Тип крана"), &Results::eMarka, 32, true,
+             kTextSample);
+    AddField(grid, 1, 0, "eNumber", QStringLiteral("Зав. номер"), &Results::eNumber, 16, true,
+             kTextSample);
+    AddField(grid, 2, 0, "eYear", QStringLiteral("Год выпуска"), &Results::eYear, 0, true,
+             kTextSample);
+    AddField(grid, 3, 0, "eProd", QStringLiteral("Изготовитель"), &Results::eProd, 59, true,
+             kTextSample);
+    AddField(grid, 4, 0, "eOwner", QStringLiteral("Владелец"), &Results::eOwner, 59, true,
+             kTextSample);
     AddField(grid, 5, 0, "eGroup", QStringLiteral("Группа классификации (режима) крана"),
-             &Results::eGroup, 2, true);
+             &Results::eGroup, 2, true, kTextSample);
     AddField(grid, 6, 0, "eGroupL", QStringLiteral("Группа классификации (режима) лебёдок"),
-             &Results::eGroupL, static_cast<int>(kGroupLWidth), true);
+             &Results::eGroupL, static_cast<int>(kGroupLWidth), true, kTextSample);
     AddField(grid, 7, 0, "eGroupM", QStringLiteral("Группа классификации (режима) механизмов"),
-             &Results::eGroupM, static_cast<int>(kGroupMWidth), true);
+             &Results::eGroupM, static_cast<int>(kGroupMWidth), true, kTextSample);
     AddField(grid, 8, 0, "eEnter", QStringLiteral("Дата ввода крана в эксплуатацию"),
-             &Results::eEnter, 20, true);
+             &Results::eEnter, 20, true, kTextSample);
     AddField(grid, 9, 0, "eSrok", QStringLiteral("Нормативный срок службы крана, лет"),
-             &Results::eSrok, 0, true);
+             &Results::eSrok, 0, true, kTextSample);
     return group;
 }
 
 QGroupBox* MainPage::BuildRecorder() {
     auto* group = new QGroupBox(QStringLiteral(" Регистратор параметров "));
-    auto* grid = new QGridLayout(group);
-    AddField(grid, 0, 0, "eRegType", QStringLiteral("Тип РП"), &Results::eRegType, 32, true);
-    AddField(grid, 1, 0, "eRegNum", QStringLiteral("Зав. номер"), &Results::eRegNum, 16, true);
-    AddField(grid, 2, 0, "eRegYear", QStringLiteral("Год выпуска"), &Results::eRegYear, 0, true);
-    AddField(grid, 3, 0, "eRegProd", QStringLiteral("Изготовитель"), &Results::eRegProd, 59, true);
+    auto* grid = Compact(new QGridLayout(group));
+    AddField(grid, 0, 0, "eRegType", QStringLiteral("Тип РП"), &Results::eRegType, 32, true,
+             kTextSample);
+    AddField(grid, 1, 0, "eRegNum", QStringLiteral("Зав. номер"), &Results::eRegNum, 16, true,
+             kTextSample);
+    AddField(grid, 2, 0, "eRegYear", QStringLiteral("Год выпуска"), &Results::eRegYear, 0, true,
+             kTextSample);
+    AddField(grid, 3, 0, "eRegProd", QStringLiteral("Изготовитель"), &Results::eRegProd, 59, true,
+             kTextSample);
     AddField(grid, 4, 0, "eRegSetupName", QStringLiteral("Установщик"), &Results::eRegSetupName, 59,
-             true);
+             true, kTextSample);
     // Not bound: a typed date counts only once the window has accepted it.
     regSetup_ = AddField(grid, 5, 0, "eRegSetup", QStringLiteral("Дата установки на кран"), nullptr,
-                         10, false);
+                         10, false, kTextSample);
     regSetup_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     connect(regSetup_, &QLineEdit::editingFinished, this, [this] {
         if (!regSetup_->isReadOnly())
             emit installationDateEntered(regSetup_->text());
     });
     AddField(grid, 6, 0, "eOTK_Setup", QStringLiteral("Дата проверки в ОТК"), &Results::eOTK_Setup,
-             0, false);
+             0, false, kTextSample);
     auto* caption = new QLabel(QStringLiteral("Программа:"));
     version_ = new QLabel;
     version_->setObjectName(QStringLiteral("lVersion"));
@@ -130,25 +227,26 @@ QGroupBox* MainPage::BuildRecorder() {
 
 QGroupBox* MainPage::BuildLastOperations() {
     auto* group = new QGroupBox(QStringLiteral(" Информация о последних произведенных операциях "));
-    auto* grid = new QGridLayout(group);
+    auto* grid = Compact(new QGridLayout(group));
     AddField(grid, 0, 0, "eChangePassport",
              QStringLiteral("Изменение идентификационной информации"), &Results::eChangePassport, 0,
-             false);
+             false, kRecordSample);
     AddField(grid, 1, 0, "eChangeRTC", QStringLiteral("Установка часов регистратора параметров"),
-             &Results::eChangeRTC, 0, false);
+             &Results::eChangeRTC, 0, false, kRecordSample);
     AddField(grid, 2, 0, "eProgramChange", QStringLiteral("Изменение программы микроконтроллера"),
-             &Results::eProgramChange, 0, false);
+             &Results::eProgramChange, 0, false, kRecordSample);
     AddField(grid, 3, 0, "eNormChange", QStringLiteral("Изменение значений нормировки датчиков"),
-             &Results::eNormChange, 0, false);
+             &Results::eNormChange, 0, false, kRecordSample);
     return group;
 }
 
 QGroupBox* MainPage::BuildPeriod() {
     auto* group = new QGroupBox(QStringLiteral(" Отчет за период времени"));
-    auto* grid = new QGridLayout(group);
+    auto* grid = Compact(new QGridLayout(group));
     AddField(grid, 0, 0, "eStartDateCheck", QStringLiteral("с"), &Results::eStartDateCheck, 0,
-             false);
-    AddField(grid, 0, 2, "eDateCheck", QStringLiteral("по"), &Results::eDateCheck, 0, false);
+             false, kDateSample);
+    AddField(grid, 0, 2, "eDateCheck", QStringLiteral("по"), &Results::eDateCheck, 0, false,
+             kDateSample);
     return group;
 }
 
@@ -163,12 +261,16 @@ QWidget* MainPage::BuildTables() {
     for (int mode = 1; mode <= 4; ++mode)
         new QTreeWidgetItem(gruz_, {QStringLiteral("№%1").arg(mode)});
     FitRows(gruz_, 4);
+    gruz_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     calibr_ = MakeList("lvCalibr",
                        {QStringLiteral("Режим"), QStringLiteral("Датчик"), QStringLiteral("Qo"),
                         QStringLiteral("Qном"), QStringLiteral("Qном-Qо"), QStringLiteral("Qтек")},
                        QStringLiteral("Нормировка датчиков"));
     for (std::size_t row = 0; row < results_->lvCalibr.size(); ++row)
         new QTreeWidgetItem(calibr_);
+    // A few rows at least; the normalisation table takes what height is left.
+    calibr_->setMinimumHeight(calibr_->header()->sizeHint().height() + 3 * RowHeight(calibr_) +
+                              2 * calibr_->frameWidth() + 2);
     layout->addWidget(gruz_);
     layout->addWidget(calibr_, 1);
     return box;
@@ -176,7 +278,7 @@ QWidget* MainPage::BuildTables() {
 
 QGroupBox* MainPage::BuildCraneResults() {
     auto* group = new QGroupBox(QStringLiteral(" Параметры работы крана "));
-    auto* grid = new QGridLayout(group);
+    auto* grid = Compact(new QGridLayout(group));
     struct Row {
         const char* name;
         const char* label;
@@ -196,7 +298,8 @@ QGroupBox* MainPage::BuildCraneResults() {
     };
     int index = 0;
     for (const Row& row : rows) {
-        AddField(grid, index % 5, (index / 5) * 2, row.name, Q(row.label), row.member, 0, false);
+        AddField(grid, index % 5, (index / 5) * 2, row.name, Q(row.label), row.member, 0, false,
+                 kNumberSample);
         ++index;
     }
     return group;
@@ -204,7 +307,7 @@ QGroupBox* MainPage::BuildCraneResults() {
 
 QGroupBox* MainPage::BuildWinchResults() {
     auto* group = new QGroupBox(QStringLiteral(" Параметры работы лебедок и механизмов"));
-    auto* layout = new QVBoxLayout(group);
+    auto* layout = Compact(new QVBoxLayout(group));
     winchTabs_ = new QTabWidget;
     winchTabs_->setObjectName(QStringLiteral("PageControl4"));
     auto columns = [](const auto& captions) {
@@ -222,10 +325,32 @@ QGroupBox* MainPage::BuildWinchResults() {
     for (QTreeWidget* list : {common_, com2_, common3_}) {
         list->header()->setStretchLastSection(false);
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The values are short numbers: each column as wide as its caption or "00000,00".
+        for (int column = 1; column < list->columnCount(); ++column)
+            list->setColumnWidth(
+                column, std::max(TextWidth(list->header(), list->headerItem()->text(column)),
+                                 TextWidth(list, QStringLiteral("00000,00"))) +
+                            kCellPadding);
+        // The caption column needs the longest caption of the three tabs.
+        list->header()->setMinimumSectionSize(kCellPadding);
         FitRows(list, 8);
+        list->setMinimumWidth(
+            TextWidth(list, QStringLiteral("Интенсивность включений (Вкл. в час)")) + kCellPadding +
+            4 * list->columnWidth(1) + 6);
     }
     layout->addWidget(winchTabs_);
     return group;
+}
+
+void MainPage::FitColumns(QTreeWidget* list) {
+    const QTreeWidgetItem* header = list->headerItem();
+    for (int column = 0; column + 1 < list->columnCount(); ++column) {
+        int width = TextWidth(list->header(), header->text(column));
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            width = std::max(width, TextWidth(list, list->topLevelItem(row)->text(column)));
+        list->setColumnWidth(column, width + kCellPadding);
+    }
 }
 
 void MainPage::FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedRow>& rows) {
@@ -240,8 +365,10 @@ void MainPage::FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedR
 void MainPage::ShowResults() {
     const Results& r = *results_;
     for (const Bound& field : bound_) {
-        field.edit->setText(Q(r.*field.member));
+        const QString text = Q(r.*field.member);
+        field.edit->setText(text);
         field.edit->setCursorPosition(0); // long texts show their beginning
+        field.edit->setToolTip(text);
     }
     regSetup_->setText(Q(r.eRegSetup));
     regSetup_->setReadOnly(!r.regSetupEditable);
@@ -263,6 +390,8 @@ void MainPage::ShowResults() {
     FillCaptionedRows(common_, r.lvCommon);
     FillCaptionedRows(com2_, r.lvCom2);
     FillCaptionedRows(common3_, r.lvCommon3);
+    FitColumns(gruz_);
+    FitColumns(calibr_);
 }
 
 } // namespace kovl

@@ -3,6 +3,11 @@
 // normalisation table and the crane, winch and mechanism results. It only shows the texts of
 // the session's Results, after every run of the pipeline; what the operator types into the
 // passport fields goes back into the same Results.
+//
+// Two columns in a splitter: the identification groups on the left (scrolling on their own when
+// the window is low), the tables and results on the right. Fields and columns are as wide as
+// their texts need by the font in use, so a 1280-pixel window shows the page without
+// horizontal scrolling; the rest of the width goes to the long passport texts.
 
 #include <QWidget>
 
@@ -17,6 +22,7 @@ class QTreeWidget;
 class QTabWidget;
 class QGridLayout;
 class QGroupBox;
+class QSplitter;
 
 namespace kovl {
 
@@ -37,15 +43,20 @@ class MainPage : public QWidget {
     // The operator finished typing a date into the installation date field.
     void installationDateEntered(const QString& text);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     struct Bound {
         QLineEdit* edit;
         std::string Results::*member;
     };
 
+    // `sample` is the widest text the field is sized for; longer ones scroll in the field and
+    // show whole in its tooltip.
     QLineEdit* AddField(QGridLayout* grid, int row, int column, const char* name,
                         const QString& label, std::string Results::*member, int maxLength,
-                        bool editable);
+                        bool editable, const QString& sample);
     QGroupBox* BuildPassport();
     QGroupBox* BuildRecorder();
     QGroupBox* BuildLastOperations();
@@ -54,6 +65,8 @@ class MainPage : public QWidget {
     QGroupBox* BuildCraneResults();
     QGroupBox* BuildWinchResults();
     static void FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedRow>& rows);
+    // Every column but the last as wide as its header and cells; the last takes the rest.
+    static void FitColumns(QTreeWidget* list);
 
     Results* results_;
     std::vector<Bound> bound_;
@@ -65,6 +78,8 @@ class MainPage : public QWidget {
     QTreeWidget* com2_ = nullptr;
     QTreeWidget* common3_ = nullptr;
     QTabWidget* winchTabs_ = nullptr;
+    QSplitter* columns_ = nullptr;
+    bool columnsPlaced_ = false;
 };
 
 } // namespace kovl

@@ -15,12 +15,6 @@
 #include "workstation/session_model.h"
 
 namespace kovl {
-namespace {
-
-constexpr int kCaptionWidth = 170;
-constexpr int kLoadWidth = 56;
-
-} // namespace
 
 OperationalPage::OperationalPage(SessionModel& session, QWidget* parent)
     : QWidget(parent), session_(session) {
@@ -71,7 +65,7 @@ QTableView* OperationalPage::MakeList(const char* name, const QString& accessibl
     list->setWordWrap(false);
     // Tab leaves the list; the arrows move within it.
     list->setTabKeyNavigation(false);
-    list->setIconSize(QSize(34, 16));
+    list->setIconSize(RowMarksSize());
 
     // Thousands of rows: every row the same height, nothing measured per row.
     QHeaderView* rows = list->verticalHeader();
@@ -81,10 +75,8 @@ QTableView* OperationalPage::MakeList(const char* name, const QString& accessibl
 
     QHeaderView* columns = list->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setDefaultSectionSize(kLoadWidth);
-    columns->resizeSection(0, kCaptionWidth);
-    columns->setStretchLastSection(true);
     columns->setHighlightSections(false);
+    OperationalColumns::SizeColumns(*list);
 
     connect(list, &QTableView::clicked, this,
             [this, list](const QModelIndex& index) { OpenViewerFor(list, index.row()); });

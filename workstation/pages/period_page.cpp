@@ -138,10 +138,8 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setColumnWidth(
-        PeriodColumns::Caption,
-        list_->fontMetrics().horizontalAdvance(QStringLiteral("00000 / 00.00.0000 00:00")) + 40);
+    list_->setIconSize(RowMarksSize());
+    PeriodColumns::SizeColumns(*list_);
     list_->installEventFilter(this);
     layout->addWidget(list_, 1);
 
@@ -170,6 +168,9 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     bottom->addStretch();
     bottom->addLayout(protocolBox);
 
+    // A list of the previous reading must not be printed under the header of the next one.
+    connect(&session_, &SessionModel::resultsChanged, this, &PeriodPage::ClearView);
+    connect(&session_, &SessionModel::imageChanged, this, &PeriodPage::ClearView);
     connect(show_, &QPushButton::clicked, this, &PeriodPage::ShowPeriodData);
     connect(protocol_, &QPushButton::clicked, this, &PeriodPage::ProduceProtocol5);
     connect(list_, &QTableView::clicked, this,
@@ -226,6 +227,14 @@ void PeriodPage::ShowTotals() {
     sTime_->setText(Q(view_.deSTime));
     stopCnt_->setText(Q(view_.deStopCnt));
     sumNagruz_->setText(Q(view_.deSumNagruz));
+}
+
+void PeriodPage::ClearView() {
+    model_->Clear();
+    view_ = PeriodView{};
+    shown_ = false;
+    for (QLineEdit* total : {allTime_, allCnt_, sTime_, stopCnt_, sumNagruz_})
+        total->clear();
 }
 
 PeriodFieldTexts PeriodPage::FieldTexts() const {

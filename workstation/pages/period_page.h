@@ -43,7 +43,8 @@ class PeriodPage : public QWidget {
                QString programFolder, QWidget* parent = nullptr);
     ~PeriodPage() override;
 
-    // The view of the last accepted "Показать данные" (empty before the first).
+    // The view of the last accepted "Показать данные" (empty before the first, and again after
+    // the session's image or results change: it belonged to the reading it was built from).
     const PeriodView& View() const { return view_; }
     // The four interval fields as they are shown now.
     PeriodFieldTexts FieldTexts() const;
@@ -64,6 +65,7 @@ class PeriodPage : public QWidget {
     std::optional<DateTime> ReadMoment(QLineEdit* date, const QTimeEdit* time);
     void RequestViewer(int row);
     void ShowTotals();
+    void ClearView();
 
     SessionModel& session_;
     std::function<SpecialistInfo()> specialist_;

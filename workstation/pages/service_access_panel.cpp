@@ -11,8 +11,8 @@
 
 namespace kovl {
 
-ServiceAccessPanel::ServiceAccessPanel(std::function<QString()> storedHash, QWidget* parent)
-    : QWidget(parent), storedHash_(std::move(storedHash)) {
+ServiceAccessPanel::ServiceAccessPanel(std::function<QString()> serviceCode, QWidget* parent)
+    : QWidget(parent), serviceCode_(std::move(serviceCode)) {
     setObjectName(QStringLiteral("ServiceAccessPanel"));
 
     auto* label = new QLabel(QStringLiteral("Введите код доступа:"), this);
@@ -38,14 +38,10 @@ ServiceAccessPanel::ServiceAccessPanel(std::function<QString()> storedHash, QWid
 }
 
 void ServiceAccessPanel::Enter() {
-    QString entered = edit_->text();
-    // The typed code is not kept a moment longer than the check needs.
-    edit_->clear();
-    const bool granted = storedHash_ && ServiceCodeMatches(storedHash_(), entered);
-    entered.fill(u'\0');
-    entered.clear();
-    if (!granted)
+    if (!serviceCode_ || !AccessCodesEqual(serviceCode_(), edit_->text()))
         return;
+    // The accepted code is not kept in the field.
+    edit_->clear();
     hide();
     emit accessGranted();
 }

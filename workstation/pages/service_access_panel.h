@@ -1,6 +1,7 @@
 #pragma once
 // The panel on the mode page that opens the service parts of the window for whoever
-// enters the service access code.
+// enters the service access code. Another text does nothing: it stays in the field, masked,
+// for the operator to correct.
 
 #include <QString>
 #include <QWidget>
@@ -15,8 +16,8 @@ namespace kovl {
 class ServiceAccessPanel : public QWidget {
     Q_OBJECT
   public:
-    // `storedHash` gives the configured hash at the moment a code is entered.
-    explicit ServiceAccessPanel(std::function<QString()> storedHash, QWidget* parent = nullptr);
+    // `serviceCode` gives the configured code at the moment a code is entered.
+    explicit ServiceAccessPanel(std::function<QString()> serviceCode, QWidget* parent = nullptr);
 
   signals:
     // The right code was entered; the panel has hidden itself.
@@ -25,7 +26,7 @@ class ServiceAccessPanel : public QWidget {
   private:
     void Enter();
 
-    std::function<QString()> storedHash_;
+    std::function<QString()> serviceCode_;
     QLineEdit* edit_ = nullptr;
     QPushButton* enter_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -179,6 +180,8 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
     view.chart->SetAxisTitles(QStringLiteral("Нагрузка, %"), names.leftTitle);
     view.chart->setAccessibleName(names.chartTitle);
     view.chart->setMinimumHeight(260);
+    // Cycles are counted; hours may be fractions.
+    view.chart->SetLeftAxisWholeNumbers(view.member == &Results::lvLoad);
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(bandGroup);
@@ -190,14 +193,24 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
     controls->addLayout(buttons);
     controls->addStretch();
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(view.table, 1);
-    top->addLayout(controls);
-
+    // The chart gets the larger share, so its axis titles have room; the operator can move the
+    // boundary. The controls stand beside both.
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(names.chart + QStringLiteral("Splitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(view.table);
+    splitter->addWidget(view.chart);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({1000, 2000}); // weights until the first layout
+    view.table->setMinimumHeight(view.table->horizontalHeader()->sizeHint().height() +
+                                 3 * view.table->verticalHeader()->defaultSectionSize());
+    auto* body = new QHBoxLayout;
+    body->addWidget(splitter, 1);
+    body->addLayout(controls);
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(caption);
-    layout->addLayout(top, 1);
-    layout->addWidget(view.chart, 1);
+    layout->addLayout(body, 1);
     return tab;
 }
 
@@ -307,6 +320,8 @@ void StatisticsPage::FillChart(View& view) {
         }
         view.chart->AddSeries(Q(series.title), ChartWidget::SeriesStyle::StairArea, points, labels);
     }
+    // Ticks on the edges of the bands the table lists.
+    view.chart->SetBottomTickBase(EffectiveBandWidth(view.bands->checkedId()));
     ApplySwitches(view);
 }
 

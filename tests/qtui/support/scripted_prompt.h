@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "qtui/prompt.h"
@@ -33,8 +34,14 @@ class ScriptedPrompt final : public Prompt {
     QStringList textInitials;
     QStringList openTitles, saveTitles, saveProposals, saveFolders;
     int printerRequests = 0;
+    // Called with every message as it is shown (to see what the user sees at that moment).
+    std::function<void(QWidget* parent, const QString& text)> onMessage;
 
-    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    void ShowMessage(QWidget* parent, const QString& text) override {
+        messages << text;
+        if (onMessage)
+            onMessage(parent, text);
+    }
     bool Confirm(QWidget*, const QString& text) override {
         confirmationTexts << text;
         if (confirmations.empty())

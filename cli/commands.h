@@ -14,5 +14,7 @@ void AddOperationCommand(CLI::App& app, int& exitCode);
 void AddReportCommand(CLI::App& app, int& exitCode);
 // Built only with the Qt adapters (KOVL_BUILD_GUI): it needs the simulator's TCP server.
 void AddSimulateCommand(CLI::App& app, int& exitCode);
+// Built only with the Qt adapters: wifi-read and wifi-status need the TCP link.
+void AddWifiCommands(CLI::App& app, int& exitCode);
 
 } // namespace kovl::cli

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
 #ifdef KOVL_HAVE_SIMULATE
     kovl::cli::AddSimulateCommand(app, exitCode);
 #endif
+#ifdef KOVL_HAVE_WIFI
+    kovl::cli::AddWifiCommands(app, exitCode);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,9 @@ namespace kovl {
 inline constexpr std::size_t kDefaultPageRepeats = 20;
 inline constexpr Milliseconds kPauseAfterReadiness{50};
 inline constexpr Milliseconds kPauseBetweenPages{2};
+// After a page timed out, the repeat of it waits until the link has been quiet this long: a
+// reply that comes up to a whole time-out late is then dropped, not taken for the repeat's.
+inline constexpr Milliseconds kLateReplySettle{1000};
 
 inline constexpr const char* kImageNotReadMessage = "Регистратор не прочитан";
 inline constexpr const char* kImageNotWrittenMessage = "Данные не записаны в прибор";

@@ -16,6 +16,24 @@ namespace kovl {
 
 inline constexpr const char* kMonitoringGoodCaption = "Прямая связь";
 
+// The eight check lists of the monitoring window, in its order: caption, the status byte whose
+// bits they show (bit 0 first) and the file in "data" that keeps their renamed items.
+struct StatusListGroup {
+    std::string_view caption;
+    std::size_t statusByte;
+    std::string_view labelFile;
+};
+inline constexpr std::array<StatusListGroup, 8> kStatusListGroups = {{
+    {"Выходы", kStatusOutputs, "Box6"},
+    {"Входы", kStatusInputs, "Box5"},
+    {"Входы БВС", kStatusSignalBlockInputs, "Box3"},
+    {"Звуки 1", kStatusSounds1, "Box7"},
+    {"Звуки 2", kStatusSounds2, "Box2"},
+    {"Ошибки 1", kStatusErrors1, "Box8"},
+    {"Ошибки 2", kStatusErrors2, "Box1"},
+    {"Дополнительно", kStatusAdditional, "Box4"},
+}};
+
 // One row of the "Параметр" / "Значение" tables.
 struct StatusValueRow {
     std::string_view name;

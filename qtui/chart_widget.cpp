@@ -73,8 +73,17 @@ class PanView final : public QChartView {
     std::function<bool()> panningEnabled;
     std::function<void(double pixels)> panPixels;
     std::function<void(int direction)> panStep;
+    std::function<void()> doubleClicked;
 
   protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && doubleClicked) {
+            doubleClicked();
+            event->accept();
+            return;
+        }
+        QChartView::mouseDoubleClickEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (panningEnabled() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             panStep(event->key() == Qt::Key_Left ? -1 : 1);
@@ -241,11 +250,14 @@ struct ChartWidget::State {
         const double dx = (bottomMax - bottomMin) * kDepthX;
         const double dy = (leftMax > leftMin ? leftMax - leftMin : 1) * kDepthY;
         for (Series& s : series) {
+            s.shadow->setVisible(s.visible && is3D);
+            // A flat chart keeps no shadow points: a growing series would copy them all.
+            if (!is3D)
+                continue;
             s.shadowLine->replace(Shifted(s.outline, dx, dy));
             if (s.shadowBase && !s.outline.isEmpty())
                 s.shadowBase->replace({QPointF(s.outline.front().x() + dx, leftMin + dy),
                                        QPointF(s.outline.back().x() + dx, leftMin + dy)});
-            s.shadow->setVisible(s.visible && is3D);
         }
     }
 
@@ -317,6 +329,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), state_(std::make_un
         const auto [low, high] = BottomAxisRange();
         PanBottom(pixels * (high - low) / width);
     };
+    s.view->doubleClicked = [this] { emit doubleClicked(); };
     s.view->panStep = [this](int direction) {
         const auto [low, high] = BottomAxisRange();
         PanBottom(direction * (high - low) * kKeyPanShare);
@@ -478,6 +491,53 @@ QVector<QPointF> ChartWidget::SeriesPoints(int index) const {
     return state_->series[static_cast<std::size_t>(index)].points;
 }
 
+void ChartWidget::SetSeriesColor(int index, const QColor& color) {
+    if (index < 0 || index >= SeriesCount())
+        return;
+    State::Series& item = state_->series[static_cast<std::size_t>(index)];
+    QColor shadowColor = color.darker(220);
+    shadowColor.setAlpha(110);
+    if (item.style == SeriesStyle::StairArea) {
+        auto* area = static_cast<QAreaSeries*>(item.main);
+        area->setPen(QPen(color.darker(130), 1.5));
+        QColor fill = color;
+        fill.setAlpha(170);
+        area->setBrush(fill);
+        auto* shadow = static_cast<QAreaSeries*>(item.shadow);
+        shadow->setPen(QPen(shadowColor, 1));
+        shadow->setBrush(shadowColor);
+    } else {
+        item.mainLine->setPen(QPen(color, 2));
+        item.shadowLine->setPen(QPen(shadowColor, 3));
+    }
+}
+
+QColor ChartWidget::SeriesColor(int index) const {
+    if (index < 0 || index >= SeriesCount())
+        return {};
+    const State::Series& item = state_->series[static_cast<std::size_t>(index)];
+    if (item.style == SeriesStyle::StairArea)
+        return static_cast<QAreaSeries*>(item.main)->brush().color();
+    return item.mainLine->pen().color();
+}
+
+void ChartWidget::AppendPoint(int index, const QPointF& point) {
+    if (index < 0 || index >= SeriesCount())
+        return;
+    State::Series& item = state_->series[static_cast<std::size_t>(index)];
+    if (item.style != SeriesStyle::Line && !item.points.isEmpty()) {
+        const QPointF corner(point.x(), item.points.back().y());
+        item.outline.append(corner);
+        item.mainLine->append(corner);
+    }
+    item.points.append(point);
+    item.outline.append(point);
+    item.mainLine->append(point);
+    if (item.labelSeries)
+        item.labelSeries->append(point);
+    state_->ScheduleSync();
+}
+
 void ChartWidget::SetSeriesVisible(int index, bool visible) {
     if (index < 0 || index >= SeriesCount())
         return;
@@ -534,6 +594,10 @@ double ChartWidget::LeftAxisMaximum() const {
     return state_->EffectiveLeft().second;
 }
 
+std::pair<double, double> ChartWidget::LeftAxisRange() const {
+    return state_->EffectiveLeft();
+}
+
 void ChartWidget::SetRightAxisRange(double minimum, double maximum) {
     State& s = *state_;
     if (!s.rightShown) {
@@ -571,8 +635,7 @@ bool ChartWidget::LegendVisible() const {
 
 void ChartWidget::Set3D(bool on) {
     state_->is3D = on;
-    for (State::Series& item : state_->series)
-        item.shadow->setVisible(item.visible && on);
+    state_->UpdateShadows();
 }
 
 bool ChartWidget::Is3D() const {
@@ -657,13 +720,17 @@ bool ChartWidget::Print(QPrinter& printer) const {
 }
 
 bool ChartWidget::SaveBitmap(const QString& path) const {
+    return SaveImage(path, "BMP");
+}
+
+bool ChartWidget::SaveImage(const QString& path, const char* format) const {
     const QSize shown = state_->view->size();
     const bool laidOut = state_->view->isVisible() && shown.width() >= 200 && shown.height() >= 150;
     const QImage image = Render(laidOut ? shown : kDefaultExportSize);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!image.save(&file, "BMP")) {
+    if (!image.save(&file, format)) {
         file.cancelWriting();
         return false;
     }

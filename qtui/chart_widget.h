@@ -2,6 +2,7 @@
 // The one chart of the programs: series, axes, legend, a depth ("3D") look, zoom and panning,
 // printing and bitmap export. Qt Charts stays behind this class: nothing else includes it.
 
+#include <QColor>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,11 @@ class ChartWidget : public QWidget {
     int SeriesCount() const;
     QString SeriesTitle(int index) const;
     QVector<QPointF> SeriesPoints(int index) const;
+    // The line's colour (and its shadow's), instead of the palette's.
+    void SetSeriesColor(int index, const QColor& color);
+    QColor SeriesColor(int index) const;
+    // One more point at the end of a series, for charts that grow while they are shown.
+    void AppendPoint(int index, const QPointF& point);
     void SetSeriesVisible(int index, bool visible);
     bool SeriesVisible(int index) const;
     void SetPointLabelsVisible(int index, bool visible);
@@ -49,6 +55,7 @@ class ChartWidget : public QWidget {
 
     void SetLeftAxisRange(double minimum, double maximum);
     double LeftAxisMaximum() const;
+    std::pair<double, double> LeftAxisRange() const;
     void SetRightAxisRange(double minimum, double maximum); // shown only when set
     void SetBottomAxisRange(double minimum, double maximum);
     std::pair<double, double> BottomAxisRange() const;
@@ -72,8 +79,12 @@ class ChartWidget : public QWidget {
     bool Print(QPrinter& printer) const;
     // Saves a Windows bitmap; false on failure.
     bool SaveBitmap(const QString& path) const;
+    // Saves a picture in a format Qt writes ("PNG", "BMP"), replacing the file atomically.
+    bool SaveImage(const QString& path, const char* format) const;
 
   signals:
+    // The user double-clicked the chart (the monitoring window clears it then).
+    void doubleClicked();
     // After a zoom, an undo or a pan, so owners can adapt axis maxima and labels.
     void viewChanged();
 

@@ -1,0 +1,13 @@
+// KOVL_WIFI, the Wi-Fi service tool.
+#include <QApplication>
+
+#include "qtui/text_conversion.h"
+#include "wifitool/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KOVL_WIFI"));
+    kovl::WifiMainWindow window(kovl::ToPath(QApplication::applicationFilePath()));
+    window.show();
+    return QApplication::exec();
+}

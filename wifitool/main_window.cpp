@@ -222,6 +222,8 @@ void WifiMainWindow::UpdateConnectText() {
 
 void WifiMainWindow::SendLabel(const QString& label) {
     monitor_.Send(label);
+    if (labelObserver_)
+        labelObserver_(label);
 }
 
 void WifiMainWindow::ConnectOrDisconnect() {

@@ -13,6 +13,7 @@
 #include "protocol/qt/test_monitor_client.h"
 #include "wifitool/device_session.h"
 #include "wifitool/factory_mode.h"
+#include "wifitool/labels.h"
 #include "wifitool/status_buffer.h"
 #include "wifitool/wifi_settings.h"
 
@@ -71,6 +72,8 @@ class WifiMainWindow : public QWidget {
     void LockPanelFor(int ms);
 
     void SendLabel(const QString& label);
+    // Also told of every label (tests; the monitor itself may be absent).
+    void SetLabelObserver(LabelSink observer) { labelObserver_ = std::move(observer); }
 
   signals:
     // A whole-image run ended, with its outcome (tests wait for it).
@@ -127,6 +130,7 @@ class WifiMainWindow : public QWidget {
     bool closeAfterRun_ = false;
     bool shownOnce_ = false;
     int panelLocks_ = 0;
+    LabelSink labelObserver_;
 };
 
 } // namespace kovl

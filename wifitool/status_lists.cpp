@@ -165,7 +165,8 @@ void StatusLists::FinishRename() {
 bool StatusLists::eventFilter(QObject* watched, QEvent* event) {
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         QListWidget* list = groups_[g].list;
-        if (watched != list && watched != list->viewport())
+        // Events come while the lists are still being made.
+        if (!list || (watched != list && watched != list->viewport()))
             continue;
         if (event->type() == QEvent::MouseButtonDblClick) {
             StartRename(g);

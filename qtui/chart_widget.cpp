@@ -364,6 +364,12 @@ void ChartWidget::SetAxisTitles(const QString& bottom, const QString& left) {
     state_->left->setTitleText(left);
 }
 
+void ChartWidget::SetAxisLabelFormats(const QString& bottom, const QString& left) {
+    state_->bottomValues->setLabelFormat(bottom);
+    state_->left->setLabelFormat(left);
+    state_->right->setLabelFormat(left);
+}
+
 void ChartWidget::SetLeftAxisTitleVisible(bool visible) {
     state_->left->setTitleVisible(visible);
 }

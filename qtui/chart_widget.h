@@ -33,6 +33,8 @@ class ChartWidget : public QWidget {
     QString Title() const;
     void SetAxisTitles(const QString& bottom, const QString& left);
     void SetLeftAxisTitleVisible(bool visible);
+    // printf-style formats of the value axes' labels, e.g. "%.0f" for whole numbers.
+    void SetAxisLabelFormats(const QString& bottom, const QString& left);
     bool LeftAxisTitleVisible() const;
 
     void Clear();

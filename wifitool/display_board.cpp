@@ -1,9 +1,11 @@
 #include "wifitool/display_board.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -143,8 +145,24 @@ void DisplayBoard::Open() {
     indicator2_->show();
     splitter_->setSizes({1, 1});
     setModal(true);
-    showMaximized();
+    Maximise();
     timer_.start();
+}
+
+void DisplayBoard::Maximise() {
+    // A borderless window is not always maximised by the desktop: it is given the screen too.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void DisplayBoard::ShowNormalSize() {
+    showNormal();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size(available.width() * 2 / 3, available.height() * 2 / 3);
+        setGeometry(QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    }
 }
 
 void DisplayBoard::done(int result) {
@@ -178,9 +196,9 @@ void DisplayBoard::OnIndicatorPressed(int which, Qt::MouseButton button) {
     BoardIndicator* other = which == 1 ? indicator2_ : indicator1_;
     if (button == Qt::LeftButton) {
         if (which == 1)
-            showMaximized();
+            Maximise();
         else
-            showNormal();
+            ShowNormalSize();
     }
     // The right button hides this indicator while the other is shown; any other press
     // brings the other back.
@@ -193,7 +211,7 @@ void DisplayBoard::OnIndicatorPressed(int which, Qt::MouseButton button) {
 
 void DisplayBoard::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        showNormal();
+        ShowNormalSize();
         event->accept();
         return;
     }

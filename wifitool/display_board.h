@@ -70,6 +70,8 @@ class DisplayBoard : public QDialog {
 
   private:
     void OnIndicatorPressed(int which, Qt::MouseButton button);
+    void Maximise();
+    void ShowNormalSize();
     void SetColor(QLabel* label, const QColor& color);
 
     DeviceSession& session_;

@@ -144,6 +144,7 @@ void WifiMainWindow::BuildLayout() {
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->setAccessibleName(QStringLiteral("Ход операции"));
+    progress_->setFormat(QStringLiteral("%v из %m"));
     cancel_ = PanelButton("cancelButton", QStringLiteral("Отмена"));
     progressRow_ = new QWidget;
     auto* progressLayout = new QHBoxLayout(progressRow_);
@@ -246,15 +247,16 @@ void WifiMainWindow::ConnectOrDisconnect() {
 
 void WifiMainWindow::Authorise() {
     if (options_->adjusterName().isEmpty()) {
-        const auto name = CurrentPrompt().AskText(this, QStringLiteral("Введите ФИО наладчика"),
-                                                  QString(), QString());
+        // The caption is also the field's label, so the field is named without a title bar.
+        const QString caption = QStringLiteral("Введите ФИО наладчика");
+        const auto name = CurrentPrompt().AskText(this, caption, caption, QString());
         if (!name || name->trimmed().isEmpty() || !session_.connected())
             return;
         options_->setAdjusterName(*name);
     }
     if (!codeAccepted_) {
-        const auto code =
-            CurrentPrompt().AskSecret(this, QStringLiteral("Введите код доступа"), QString());
+        const QString caption = QStringLiteral("Введите код доступа");
+        const auto code = CurrentPrompt().AskSecret(this, caption, caption);
         if (!code || code->isEmpty() || !session_.connected())
             return;
         if (!ServiceCodeMatches(Q(settings_.serviceCodeHash), *code)) {

@@ -43,6 +43,7 @@ QTableWidget* ValueTable(const char* objectName, std::size_t rows) {
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     for (int row = 0; row < table->rowCount(); ++row)
         for (int column = 0; column < 2; ++column)
             table->setItem(row, column, new QTableWidgetItem);
@@ -126,6 +127,8 @@ MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status,
     chart_->setAccessibleName(QStringLiteral("АЦП датчиков во времени"));
     chart_->SetTitle(QStringLiteral("АЦП датчиков во времени"));
     chart_->Set3D(false);
+    // Readings and poll numbers are whole numbers.
+    chart_->SetAxisLabelFormats(QStringLiteral("%.0f"), QStringLiteral("%.0f"));
     chart_->setMinimumHeight(220);
     ResetChart();
 

@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <system_error>
 
 #include "qtui/text_conversion.h"
@@ -53,12 +55,17 @@ StatusLists::StatusLists(QWidget* parent) : QWidget(parent) {
         grid->addWidget(box, static_cast<int>(g) / kColumns, static_cast<int>(g) % kColumns);
         groups_[g] = {box, list};
         SetItems(g, DefaultItems(group.statusByte));
+        // Eight rows, no empty space below them: the chart needs the room.
+        const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 2);
+        list->setFixedHeight(8 * row + 2 * list->frameWidth() + 2);
     }
 
     editPanel_ = new QFrame(this);
     editPanel_->setObjectName(QStringLiteral("renamePanel"));
     editPanel_->setFrameShape(QFrame::StyledPanel);
     editPanel_->setAutoFillBackground(true);
+    editCaption_ = new QLabel;
+    editCaption_->setObjectName(QStringLiteral("renameCaption"));
     editText_ = new QPlainTextEdit;
     editText_->setObjectName(QStringLiteral("renameText"));
     editText_->setAccessibleName(QStringLiteral("Названия пунктов"));
@@ -68,6 +75,7 @@ StatusLists::StatusLists(QWidget* parent) : QWidget(parent) {
     editClose_->setToolTip(QStringLiteral("Применить названия"));
     auto* editLayout = new QVBoxLayout(editPanel_);
     editLayout->setContentsMargins(4, 4, 4, 4);
+    editLayout->addWidget(editCaption_);
     editLayout->addWidget(editText_);
     editLayout->addWidget(editClose_, 0, Qt::AlignRight);
     editPanel_->hide();
@@ -136,6 +144,8 @@ void StatusLists::StartRename(std::size_t group) {
     if (group >= kGroupCount)
         return;
     editing_ = static_cast<int>(group);
+    editCaption_->setText(Q(kStatusListGroups[group].caption));
+    editCaption_->setBuddy(editText_);
     editText_->setPlainText(Items(group).join(u'\n'));
     // Beside the group: to its right where there is room, else to its left.
     const QRect box = groups_[group].box->geometry();

@@ -15,6 +15,7 @@
 
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,6 +56,7 @@ class StatusLists : public QWidget {
     std::array<Group, kGroupCount> groups_;
     std::array<std::uint8_t, kStatusBitByteCount> shownBits_{};
     QFrame* editPanel_ = nullptr;
+    QLabel* editCaption_ = nullptr;
     QPlainTextEdit* editText_ = nullptr;
     QPushButton* editClose_ = nullptr;
     int editing_ = -1;

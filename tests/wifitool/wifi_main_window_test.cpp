@@ -307,12 +307,14 @@ class WifiMainWindowTest : public QObject {
         QVERIFY(fixture.Connect(peer.port()));
         QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) >= 2, 3000);
 
-        window.LockPanelFor(400);
+        window.LockPanelFor(2000);
+        QVERIFY(!Find<QWidget>(&window, "buttonPanel")->isEnabled());
         QTest::qWait(50);
         const int before = KeepAlives(peer);
-        QTest::qWait(250);
+        QTest::qWait(300);
         QCOMPARE(KeepAlives(peer), before);
-        QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) > before, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) > before, 5000);
+        QVERIFY(Find<QWidget>(&window, "buttonPanel")->isEnabled());
     }
 
     void noKeepAliveDuringAWholeImageRead() {

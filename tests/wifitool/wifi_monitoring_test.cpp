@@ -231,16 +231,18 @@ class WifiMonitoringTest : public QObject {
         QCOMPARE(log.windowTitle(), QStringLiteral("Текст лог"));
         Find<QCheckBox>(&log, "recordingBox")->setChecked(true);
         monitoring.SetPolling(true);
-        QTRY_VERIFY_WITH_TIMEOUT(log.text().count(u'\n') >= 1, 5000);
+        // A display tick that comes before the first reply shows the zeroed buffer; the
+        // lines after it show the record.
+        const QRegularExpression shown(QStringLiteral(
+            "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\t12000\\t13000\\t0\\t0\\t10,5\\t0\\t0\\t0$"));
+        const QRegularExpression anyLine(
+            QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\t[0-9,-]+){8}$"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().split(u'\n').filter(shown).size() >= 1, 5000);
         monitoring.SetPolling(false);
-        const QString first = log.text().split(u'\n').first();
-        QVERIFY2(
-            QRegularExpression(
-                QStringLiteral(
-                    "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\t12000\\t13000\\t0\\t0\\t10,5\\t0\\t0\\t0$"))
-                .match(first)
-                .hasMatch(),
-            qPrintable(first));
+        const QStringList lines = log.text().split(u'\n');
+        for (const QString& line : lines)
+            QVERIFY2(anyLine.match(line).hasMatch(), qPrintable(line));
+        const QString first = lines.first();
 
         const QString program = fixture.folder();
         QCOMPARE(log.SaveToDisk(), QStringLiteral("Сохранено в ADCLog0.txt"));

@@ -272,7 +272,7 @@ void WifiMainWindow::Authorise() {
 }
 
 void WifiMainWindow::OnDisconnected() {
-    stopRequested_ = running_;
+    // A run in progress ends at its next exchange, with the closed link as its reason.
     UpdateConnectText();
     if (state_ == State::Options)
         stateBeforeOptions_ = State::Idle;
@@ -315,6 +315,11 @@ void WifiMainWindow::CloseOptions() {
 void WifiMainWindow::ShowFileWriteButton() {
     if (factoryMode_ && state_ == State::Authorised)
         ApplyState(State::FactoryWrite);
+}
+
+void WifiMainWindow::UseAddress(const QString& address, int port) {
+    options_->setAddress(address, port);
+    UpdateConnectText();
 }
 
 void WifiMainWindow::SetPanelLocked(bool locked) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/outcome.h"
+#include "protocol/image_transfer.h"
 #include "protocol/qt/test_monitor_client.h"
 #include "wifitool/device_session.h"
 #include "wifitool/factory_mode.h"
@@ -68,6 +69,8 @@ class WifiMainWindow : public QWidget {
     void CloseOptions();
     // Ctrl+Alt+R in factory mode.
     void ShowFileWriteButton();
+    // The device address and port in the options, as if typed there (a command line's choice).
+    void UseAddress(const QString& address, int port);
     // Disables the button panel (no keep-alive) for `ms`, as after the normalisation window.
     void LockPanelFor(int ms);
 
@@ -96,6 +99,9 @@ class WifiMainWindow : public QWidget {
 
     void BeginRun(int pages);
     void EndRun();
+    RunControl RunControls();
+    PageRunOptions RunOptions() const;
+    void ReportRunFailure(const Failure& failure);
     Status RunWriteAndVerify(const RecorderImage& image, std::size_t firstPage,
                              std::size_t pageCount);
 

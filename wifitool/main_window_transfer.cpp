@@ -53,29 +53,41 @@ void WifiMainWindow::EndRun() {
     running_ = false;
     SetPanelLocked(false);
     ApplyState(state_);
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
+    if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+}
+
+RunControl WifiMainWindow::RunControls() {
+    RunControl control;
+    control.progress = [this](std::size_t done, std::size_t) {
+        progress_->setValue(static_cast<int>(done));
+    };
+    control.stopRequested = [this] { return stopRequested_; };
+    return control;
+}
+
+PageRunOptions WifiMainWindow::RunOptions() const {
+    PageRunOptions options;
+    options.maxRepeats = static_cast<std::size_t>(options_->pageRepeats());
+    options.timings.settleTime = kLateReplySettle;
+    return options;
+}
+
+void WifiMainWindow::ReportRunFailure(const Failure& failure) {
+    // A run stopped because the window closes needs no message.
+    if (!closeAfterRun_)
+        CurrentPrompt().ShowMessage(this, FailureText(failure));
 }
 
 void WifiMainWindow::ReadRecorder() {
     if (!session_.authorised() || running_)
         return;
     BeginRun(static_cast<int>(kPageCount));
-    RunControl control;
-    control.progress = [this](std::size_t done, std::size_t) {
-        progress_->setValue(static_cast<int>(done));
-    };
-    control.stopRequested = [this] { return stopRequested_; };
-    PageRunOptions options;
-    options.maxRepeats = static_cast<std::size_t>(options_->pageRepeats());
-    options.timings.settleTime = kLateReplySettle;
     auto image = std::make_unique<RecorderImage>();
-    const Status read = ReadWholeImage(session_.link(), *image, options, control);
+    const Status read = ReadWholeImage(session_.link(), *image, RunOptions(), RunControls());
     EndRun();
     if (!read) {
-        CurrentPrompt().ShowMessage(this, FailureText(read.failure()));
+        ReportRunFailure(read.failure());
         emit runFinished(false);
         return;
     }
@@ -97,14 +109,8 @@ void WifiMainWindow::ReadRecorder() {
 Status WifiMainWindow::RunWriteAndVerify(const RecorderImage& image, std::size_t firstPage,
                                          std::size_t pageCount) {
     BeginRun(static_cast<int>(pageCount));
-    RunControl control;
-    control.progress = [this](std::size_t done, std::size_t) {
-        progress_->setValue(static_cast<int>(done));
-    };
-    control.stopRequested = [this] { return stopRequested_; };
-    PageRunOptions options;
-    options.maxRepeats = static_cast<std::size_t>(options_->pageRepeats());
-    options.timings.settleTime = kLateReplySettle;
+    const RunControl control = RunControls();
+    const PageRunOptions options = RunOptions();
     Status done = WriteImagePages(session_.link(), image, firstPage, pageCount, options, control);
     if (done) {
         // A device that acknowledges a page but stores something else must not pass.
@@ -145,7 +151,7 @@ void WifiMainWindow::WriteFileIntoDevice() {
     LoadImageFromBytes(*image, start.value().bytes);
     const Status written = RunWriteAndVerify(*image, 0, kPageCount);
     if (!written)
-        CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
+        ReportRunFailure(written.failure());
     emit runFinished(written.ok());
 }
 
@@ -161,7 +167,7 @@ void WifiMainWindow::ClearRecorder() {
     const Status cleared =
         RunWriteAndVerify(*zeros, kFirstClearedPage, kPageCount - kFirstClearedPage);
     if (!cleared)
-        CurrentPrompt().ShowMessage(this, FailureText(cleared.failure()));
+        ReportRunFailure(cleared.failure());
     emit runFinished(cleared.ok());
 }
 

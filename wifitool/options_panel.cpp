@@ -145,6 +145,11 @@ QString OptionsPanel::address() const {
     return address_->text();
 }
 
+void OptionsPanel::setAddress(const QString& address, int port) {
+    address_->setText(address.left(kMaxAddressLength));
+    port_->setValue(port);
+}
+
 int OptionsPanel::port() const {
     return port_->value();
 }

@@ -30,6 +30,7 @@ class OptionsPanel : public QWidget {
     void setAdjusterName(const QString& name);
     // As typed.
     QString address() const;
+    void setAddress(const QString& address, int port);
     int port() const;
     int pollInterval() const;
     int pageRepeats() const;

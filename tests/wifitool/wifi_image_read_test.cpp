@@ -194,6 +194,50 @@ class WifiImageReadTest : public QObject {
         QCOMPARE(FilesIn(window.dataFilesFolder()), QStringList());
     }
 
+    void closingTheWindowEndsARunFirst() {
+        FaultPeer peer(*image_);
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionRead && request.subCode == kReadPage
+                       ? Reaction{Fault::Late, 10}
+                       : Reaction{};
+        };
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        QVERIFY(fixture.Connect(peer.port()));
+        bool stillOpenWhileRunning = false;
+        QTimer::singleShot(300, [&] {
+            window.close();
+            stillOpenWhileRunning = window.isVisible() && window.runInProgress();
+        });
+        window.ReadRecorder();
+        QVERIFY(stillOpenWhileRunning);
+        QVERIFY(fixture.prompt.messages.isEmpty());
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(PageReads(peer) < 200);
+        QCOMPARE(FilesIn(window.dataFilesFolder()), QStringList());
+        QVERIFY(std::filesystem::exists(fixture.iniPath()));
+    }
+
+    void aDisconnectDuringAReadEndsItWithTheClosedLink() {
+        FaultPeer peer(*image_);
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionRead && request.subCode == kReadPage
+                       ? Reaction{Fault::Late, 5}
+                       : Reaction{};
+        };
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        QVERIFY(fixture.Connect(peer.port()));
+        QTimer::singleShot(300, [&] { Find<QPushButton>(&window, "connectButton")->click(); });
+        window.ReadRecorder();
+        QCOMPARE(fixture.prompt.messages.size(), 1);
+        QVERIFY2(
+            fixture.prompt.messages.first().startsWith(QStringLiteral("Связь с прибором прервана")),
+            qPrintable(fixture.prompt.messages.first()));
+        QCOMPARE(window.state(), WifiMainWindow::State::Idle);
+        QCOMPARE(FilesIn(window.dataFilesFolder()), QStringList());
+    }
+
     void aDeviceThatIsNotReadyIsToldSo() {
         FaultPeer peer(*image_);
         peer.plan = [](const ParsedRequest& request, int) {

@@ -293,6 +293,18 @@ class WifiMainWindowTest : public QObject {
                  QStringLiteral("Подключиться к 192.168.4.1"));
     }
 
+    void anAddressGivenOnTheCommandLineIsUsedAsIfTyped() {
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        window.UseAddress(QStringLiteral("127.0.0.1"), 9999);
+        QCOMPARE(Button(window, "connectButton")->text(),
+                 QStringLiteral("Подключиться к 127.0.0.1"));
+        QCOMPARE(Find<QSpinBox>(&window, "portSpin")->value(), 9999);
+        window.UseAddress(QStringLiteral("1234567890123456789"), 8888);
+        QCOMPARE(Find<QLineEdit>(&window, "addressEdit")->text(),
+                 QStringLiteral("123456789012345"));
+    }
+
     void theKeepAliveGoesOnlyWhileAuthorisedAndThePanelIsFree() {
         FaultPeer peer(*image_);
         WifiFixture fixture;

@@ -18,5 +18,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPsiReadCommand(CLI::App& app, int& exitCode);
 void AddPsiWriteCommand(CLI::App& app, int& exitCode);
 #endif
+// Built only with the Qt adapters: wifi-read and wifi-status need the TCP link.
+void AddWifiCommands(CLI::App& app, int& exitCode);
 
 } // namespace kovl::cli

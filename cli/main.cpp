@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     kovl::cli::AddPsiReadCommand(app, exitCode);
     kovl::cli::AddPsiWriteCommand(app, exitCode);
 #endif
+#ifdef KOVL_HAVE_WIFI
+    kovl::cli::AddWifiCommands(app, exitCode);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

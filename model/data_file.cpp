@@ -103,13 +103,19 @@ std::string DataVersionMessage(std::uint64_t fileSize) {
     std::string message = kDataVersionMessage;
     if (fileSize == kImageSize)
         return message;
-    message += " Размер файла: ";
-    message += GroupedDigits(fileSize);
-    message += ByteWord(fileSize);
-    message += "; файл данных занимает ровно ";
-    message += GroupedDigits(kImageSize);
-    message += " байт.";
+    message += ' ';
+    message += DataFileSizeText(fileSize);
     return message;
+}
+
+std::string DataFileSizeText(std::uint64_t fileSize) {
+    std::string text = "Размер файла: ";
+    text += GroupedDigits(fileSize);
+    text += ByteWord(fileSize);
+    text += "; файл данных занимает ровно ";
+    text += GroupedDigits(kImageSize);
+    text += " байт.";
+    return text;
 }
 
 Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image) {

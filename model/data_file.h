@@ -39,6 +39,8 @@ Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImag
 // The data-version message, followed by the file's size when it is not that of an image:
 // "... Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
 std::string DataVersionMessage(std::uint64_t fileSize);
+// The size part of that message: "Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
+std::string DataFileSizeText(std::uint64_t fileSize);
 
 // The whole image, replacing the file atomically.
 Status SaveDataFile(const std::filesystem::path& path, const RecorderImage& image);

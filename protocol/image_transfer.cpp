@@ -8,6 +8,7 @@
 #include "protocol/command_exchanges.h"
 #include "protocol/link_failures.h"
 #include "protocol/page_exchanges.h"
+#include "protocol/read_back.h"
 
 namespace kovl {
 
@@ -94,6 +95,33 @@ Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t first
         if (!done)
             return done;
         control.Report(index + 1, pageCount);
+    }
+    return Success();
+}
+
+Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t firstPage,
+                        std::size_t pageCount, const PageRunOptions& options,
+                        const RunControl& control) {
+    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
+        return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
+                           PageContext(std::max(firstPage, kPageCount)));
+    for (std::size_t index = 0; index < pageCount; ++index) {
+        const std::size_t page = firstPage + index;
+        PageBytes stored{};
+        auto done =
+            WithRepeats(kWrittenDataNotReadMessage, page, options, control, [&]() -> Status {
+                auto bytes = ReadImagePage(link, page, options.timings);
+                if (!bytes)
+                    return FailureOf(bytes);
+                stored = bytes.value();
+                return Success();
+            });
+        if (!done)
+            return done;
+        if (auto same = ComparePages(written.page(page), stored, page); !same)
+            return same;
+        control.Report(index + 1, pageCount);
+        link.Pause(kPauseBetweenPages);
     }
     return Success();
 }

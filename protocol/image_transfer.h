@@ -18,9 +18,13 @@ namespace kovl {
 inline constexpr std::size_t kDefaultPageRepeats = 20;
 inline constexpr Milliseconds kPauseAfterReadiness{50};
 inline constexpr Milliseconds kPauseBetweenPages{2};
+// After a page timed out, the repeat of it waits until the link has been quiet this long: a
+// reply that comes up to a whole time-out late is then dropped, not taken for the repeat's.
+inline constexpr Milliseconds kLateReplySettle{1000};
 
 inline constexpr const char* kImageNotReadMessage = "Регистратор не прочитан";
 inline constexpr const char* kImageNotWrittenMessage = "Данные не записаны в прибор";
+inline constexpr const char* kWrittenDataNotReadMessage = "Записанные данные не прочитаны";
 
 struct PageRunOptions {
     // A page is requested at most 1 + maxRepeats times.
@@ -38,5 +42,12 @@ Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& op
 Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t firstPage,
                        std::size_t pageCount, const PageRunOptions& options = {},
                        const RunControl& control = {});
+
+// Reads pages firstPage .. firstPage + pageCount - 1 back with the whole-image read (repeats as
+// above) and compares each with `written`: a device that acknowledged a page but stored
+// something else ends it with Verify, naming the page and the first byte that differs.
+Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t firstPage,
+                        std::size_t pageCount, const PageRunOptions& options = {},
+                        const RunControl& control = {});
 
 } // namespace kovl

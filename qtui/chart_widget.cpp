@@ -127,8 +127,17 @@ class PanView final : public QChartView {
     std::function<bool()> panningEnabled;
     std::function<void(double pixels)> panPixels;
     std::function<void(int direction)> panStep;
+    std::function<void()> doubleClicked;
 
   protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && doubleClicked) {
+            doubleClicked();
+            event->accept();
+            return;
+        }
+        QChartView::mouseDoubleClickEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (panningEnabled() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             panStep(event->key() == Qt::Key_Left ? -1 : 1);
@@ -168,6 +177,27 @@ class PanView final : public QChartView {
     bool dragging_ = false;
     QPointF last_;
 };
+
+// Deduced, so the window's private series record need not be named here.
+template <class SeriesRecord> void PaintSeries(SeriesRecord& item, const QColor& color) {
+    // The depth is a deeper, translucent shade of the series' own colour: lying under every
+    // series line, it never takes another series' colour or turns a series grey.
+    QColor shadowColor = color.darker(150);
+    shadowColor.setAlpha(item.style == ChartWidget::SeriesStyle::StairArea ? 120 : 70);
+    if (item.style == ChartWidget::SeriesStyle::StairArea) {
+        auto* shadow = static_cast<QAreaSeries*>(item.shadow);
+        shadow->setPen(QPen(shadowColor, 1));
+        shadow->setBrush(shadowColor);
+        auto* area = static_cast<QAreaSeries*>(item.main);
+        area->setPen(QPen(color.darker(130), 1.5));
+        QColor fill = color;
+        fill.setAlpha(170);
+        area->setBrush(fill);
+    } else {
+        item.shadowLine->setPen(QPen(shadowColor, 3));
+        item.mainLine->setPen(QPen(color, 2));
+    }
+}
 
 } // namespace
 
@@ -366,11 +396,14 @@ struct ChartWidget::State {
         const double dx = (bottomMax - bottomMin) * kDepthX;
         const double dy = (leftMax > leftMin ? leftMax - leftMin : 1) * kDepthY;
         for (Series& s : series) {
+            s.shadow->setVisible(s.visible && is3D);
+            // A flat chart keeps no shadow points: a growing series would copy them all.
+            if (!is3D)
+                continue;
             s.shadowLine->replace(Shifted(s.outline, dx, dy));
             if (s.shadowBase && !s.outline.isEmpty())
                 s.shadowBase->replace({QPointF(s.outline.front().x() + dx, leftMin + dy),
                                        QPointF(s.outline.back().x() + dx, leftMin + dy)});
-            s.shadow->setVisible(s.visible && is3D);
         }
         UpdatePointLabels();
     }
@@ -463,6 +496,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), state_(std::make_un
         const auto [low, high] = BottomAxisRange();
         PanBottom(pixels * (high - low) / width);
     };
+    s.view->doubleClicked = [this] { emit doubleClicked(); };
     s.view->panStep = [this](int direction) {
         const auto [low, high] = BottomAxisRange();
         PanBottom(direction * (high - low) * kKeyPanShare);
@@ -512,6 +546,12 @@ void ChartWidget::SetAxisTitles(const QString& bottom, const QString& left) {
     state_->left->setTitleText(left);
 }
 
+void ChartWidget::SetAxisLabelFormats(const QString& bottom, const QString& left) {
+    state_->bottomValues->setLabelFormat(bottom);
+    state_->left->setLabelFormat(left);
+    state_->right->setLabelFormat(left);
+}
+
 void ChartWidget::SetLeftAxisTitleVisible(bool visible) {
     state_->left->setTitleVisible(visible);
 }
@@ -541,15 +581,12 @@ void ChartWidget::Clear() {
     state_->ScheduleSync();
 }
 
+
 int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVector<QPointF>& points,
                            const QStringList& labels) {
     State& s = *state_;
     const int index = static_cast<int>(s.series.size());
     const QColor color = kPalette[static_cast<std::size_t>(index) % kPalette.size()];
-    // The depth is a deeper, translucent shade of the series' own colour: lying under every
-    // series line, it never takes another series' colour or turns a series grey.
-    QColor shadowColor = color.darker(150);
-    shadowColor.setAlpha(style == SeriesStyle::StairArea ? 120 : 70);
 
     const QVector<QPointF> outline = style == SeriesStyle::Line ? points : StairPoints(points);
     if (!s.spare.empty() && s.spare.front().style == style) {
@@ -567,6 +604,7 @@ int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVecto
         item.main->setVisible(true);
         item.shadow->setVisible(s.is3D);
         s.SetLegendMarkersVisible(item.main, true);
+        PaintSeries(item, color);
         s.series.push_back(std::move(item));
         s.ScheduleSync();
         return index;
@@ -589,11 +627,8 @@ int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVecto
         // An area series does not own its lines; they go with it.
         item.shadowLine->setParent(area);
         item.shadowBase->setParent(area);
-        area->setPen(QPen(shadowColor, 1));
-        area->setBrush(shadowColor);
         item.shadow = area;
     } else {
-        item.shadowLine->setPen(QPen(shadowColor, 3));
         item.shadow = item.shadowLine;
     }
     item.mainLine = new QLineSeries;
@@ -601,15 +636,11 @@ int ChartWidget::AddSeries(const QString& title, SeriesStyle style, const QVecto
     if (style == SeriesStyle::StairArea) {
         auto* area = new QAreaSeries(item.mainLine);
         item.mainLine->setParent(area);
-        area->setPen(QPen(color.darker(130), 1.5));
-        QColor fill = color;
-        fill.setAlpha(170);
-        area->setBrush(fill);
         item.main = area;
     } else {
-        item.mainLine->setPen(QPen(color, 2));
         item.main = item.mainLine;
     }
+    PaintSeries(item, color);
     item.main->setName(title);
     item.shadow->setName(title);
 
@@ -640,6 +671,29 @@ QVector<QPointF> ChartWidget::SeriesPoints(int index) const {
     if (index < 0 || index >= SeriesCount())
         return {};
     return state_->series[static_cast<std::size_t>(index)].points;
+}
+
+void ChartWidget::SetSeriesColor(int index, const QColor& color) {
+    if (index < 0 || index >= SeriesCount())
+        return;
+    PaintSeries(state_->series[static_cast<std::size_t>(index)], color);
+}
+
+void ChartWidget::AppendPoint(int index, const QPointF& point) {
+    if (index < 0 || index >= SeriesCount())
+        return;
+    State::Series& item = state_->series[static_cast<std::size_t>(index)];
+    if (item.style != SeriesStyle::Line && !item.points.isEmpty()) {
+        const QPointF corner(point.x(), item.points.back().y());
+        item.outline.append(corner);
+        item.mainLine->append(corner);
+    }
+    item.points.append(point);
+    item.outline.append(point);
+    item.mainLine->append(point);
+    if (item.labelSeries)
+        item.labelSeries->append(point);
+    state_->ScheduleSync();
 }
 
 void ChartWidget::SetSeriesVisible(int index, bool visible) {
@@ -715,6 +769,10 @@ double ChartWidget::LeftAxisMaximum() const {
     return state_->EffectiveLeft().second;
 }
 
+std::pair<double, double> ChartWidget::LeftAxisRange() const {
+    return state_->EffectiveLeft();
+}
+
 void ChartWidget::SetRightAxisRange(double minimum, double maximum) {
     State& s = *state_;
     if (!s.rightShown) {
@@ -770,8 +828,7 @@ bool ChartWidget::LegendVisible() const {
 
 void ChartWidget::Set3D(bool on) {
     state_->is3D = on;
-    for (State::Series& item : state_->series)
-        item.shadow->setVisible(item.visible && on);
+    state_->UpdateShadows();
 }
 
 bool ChartWidget::Is3D() const {
@@ -856,13 +913,17 @@ bool ChartWidget::Print(QPrinter& printer) const {
 }
 
 bool ChartWidget::SaveBitmap(const QString& path) const {
+    return SaveImage(path, "BMP");
+}
+
+bool ChartWidget::SaveImage(const QString& path, const char* format) const {
     const QSize shown = state_->view->size();
     const bool laidOut = state_->view->isVisible() && shown.width() >= 200 && shown.height() >= 150;
     const QImage image = Render(laidOut ? shown : kDefaultExportSize);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!image.save(&file, "BMP")) {
+    if (!image.save(&file, format)) {
         file.cancelWriting();
         return false;
     }

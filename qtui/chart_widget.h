@@ -38,6 +38,8 @@ class ChartWidget : public QWidget {
     QString Title() const;
     void SetAxisTitles(const QString& bottom, const QString& left);
     void SetLeftAxisTitleVisible(bool visible);
+    // printf-style formats of the value axes' labels, e.g. "%.0f" for whole numbers.
+    void SetAxisLabelFormats(const QString& bottom, const QString& left);
     bool LeftAxisTitleVisible() const;
 
     void Clear();
@@ -48,6 +50,10 @@ class ChartWidget : public QWidget {
     int SeriesCount() const;
     QString SeriesTitle(int index) const;
     QVector<QPointF> SeriesPoints(int index) const;
+    // The line's colour (and its shadow's), instead of the palette's.
+    void SetSeriesColor(int index, const QColor& color);
+    // One more point at the end of a series, for charts that grow while they are shown.
+    void AppendPoint(int index, const QPointF& point);
     void SetSeriesVisible(int index, bool visible);
     bool SeriesVisible(int index) const;
     void SetPointLabelsVisible(int index, bool visible);
@@ -66,6 +72,7 @@ class ChartWidget : public QWidget {
 
     void SetLeftAxisRange(double minimum, double maximum);
     double LeftAxisMaximum() const;
+    std::pair<double, double> LeftAxisRange() const;
     void SetRightAxisRange(double minimum, double maximum); // shown only when set
     void SetBottomAxisRange(double minimum, double maximum);
     std::pair<double, double> BottomAxisRange() const;
@@ -93,8 +100,12 @@ class ChartWidget : public QWidget {
     bool Print(QPrinter& printer) const;
     // Saves a Windows bitmap; false on failure.
     bool SaveBitmap(const QString& path) const;
+    // Saves a picture in a format Qt writes ("PNG", "BMP"), replacing the file atomically.
+    bool SaveImage(const QString& path, const char* format) const;
 
   signals:
+    // The user double-clicked the chart (the monitoring window clears it then).
+    void doubleClicked();
     // After a zoom, an undo or a pan, so owners can adapt axis maxima and labels.
     void viewChanged();
 

@@ -26,6 +26,13 @@ class WidgetPrompt final : public Prompt {
             QInputDialog::getText(parent, caption, label, QLineEdit::Normal, initial, &ok);
         return ok ? std::optional<QString>(text) : std::nullopt;
     }
+    std::optional<QString> AskSecret(QWidget* parent, const QString& caption,
+                                     const QString& label) override {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(parent, caption, label, QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    }
     std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& filter) override {
         const QString path = QFileDialog::getOpenFileName(parent, title, folder, filter);

@@ -23,6 +23,11 @@ class Prompt {
     // Single-line input; nullopt when cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                            const QString& label, const QString& initial) = 0;
+    // Like AskText, but what is typed is not shown (an access code); nullopt when cancelled.
+    virtual std::optional<QString> AskSecret(QWidget* parent, const QString& caption,
+                                             const QString& label) {
+        return AskText(parent, caption, label, QString());
+    }
     // filter in Qt form, e.g. "Файл данных (*.bbu)"; nullopt when cancelled.
     virtual std::optional<QString> AskOpenFile(QWidget* parent, const QString& title,
                                                const QString& folder, const QString& filter) = 0;

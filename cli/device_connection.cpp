@@ -1,0 +1,53 @@
+#include "cli/device_connection.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <csignal>
+
+#include "cli/cli_support.h"
+#include "protocol/connection_texts.h"
+
+namespace kovl::cli {
+
+namespace {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    // The plain event loop serves a socket with fewer system calls than the GLib one.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    // A device that drops the connection mid-write must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    static int argc = 1;
+    static char name[] = "kovl-cli";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+} // namespace
+
+DeviceConnection ConnectToDevice(const std::string& host, int port) {
+    EnsureApplication();
+    DeviceConnection connection;
+    connection.link = std::make_unique<TcpLink>();
+    const Status connected = connection.link->Connect(
+        QString::fromStdString(host), static_cast<quint16>(port), kCliConnectTimeout);
+    if (!connected) {
+        Failure failure = connected.failure();
+        failure.message = ConnectFailedText(host, port);
+        connection.exitCode = PrintDeviceFailure(failure);
+    }
+    return connection;
+}
+
+int PrintDeviceFailure(const Failure& failure) {
+    std::string text = failure.message;
+    if (!failure.detail.empty()) {
+        text += ": ";
+        text += failure.detail;
+    }
+    return PrintError(text, kExitDeviceFailed);
+}
+
+} // namespace kovl::cli

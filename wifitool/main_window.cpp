@@ -1,0 +1,384 @@
+#include "wifitool/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "qtui/access_code.h"
+#include "qtui/program_folders.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "wifitool/display_board.h"
+#include "wifitool/looks.h"
+#include "wifitool/monitoring_window.h"
+#include "wifitool/options_panel.h"
+
+namespace kovl {
+
+namespace {
+
+QPushButton* PanelButton(const char* objectName, const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(objectName));
+    return button;
+}
+
+// The options button's picture: a gear, drawn so it needs no theme.
+QIcon GearIcon(const QColor& color) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(32, 32);
+    QPainterPath gear;
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < 2 * kTeeth; ++i) {
+        const double angle = i * 3.14159265358979 / kTeeth;
+        const double radius = i % 2 == 0 ? 29 : 21;
+        for (const double side : {-0.18, 0.18}) {
+            const QPointF point(radius * std::cos(angle + side), radius * std::sin(angle + side));
+            if (gear.elementCount() == 0)
+                gear.moveTo(point);
+            else
+                gear.lineTo(point);
+        }
+    }
+    gear.closeSubpath();
+    gear.addEllipse(QPointF(0, 0), 9, 9);
+    gear.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(gear, color);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool factoryMode,
+                               QWidget* parent)
+    : QWidget(parent), executable_(executable), factoryMode_(factoryMode), session_(this),
+      monitor_(QStringLiteral("WiFiStart"), this) {
+    setObjectName(QStringLiteral("wifiMainWindow"));
+    dataFolder_ = ProgramSubfolder(executable, kDataFolderName);
+    dataFilesFolder_ = ProgramSubfolder(executable, kDataFilesFolderName);
+    settingsPath_ = WifiSettingsPath(executable);
+    settings_ = LoadWifiSettings(settingsPath_);
+    settings_.skinIndex = LookIndex(settings_.skinIndex);
+    ApplyLook(settings_.skinned, settings_.skinIndex);
+
+    BuildLayout();
+    options_->Load(settings_);
+    UpdateCaption();
+    UpdateConnectText();
+
+    const std::filesystem::path programFolder = ProgramFolder(executable);
+    auto labels = [this](const QString& label) { SendLabel(label); };
+    monitoring_ = new MonitoringWindow(
+        session_, status_, {dataFolder_, programFolder},
+        [this] { return options_->pollInterval(); }, labels, this);
+    board_ = new DisplayBoard(session_, status_, this);
+    connect(board_, &QDialog::finished, this, [this] { SendLabel(QStringLiteral("Tablo")); });
+
+    connect(&session_, &DeviceSession::aboutToDisconnect, this, [this] {
+        monitoring_->close();
+        board_->close();
+    });
+    connect(&session_, &DeviceSession::disconnected, this, &WifiMainWindow::OnDisconnected);
+
+    if (factoryMode_) {
+        auto* showWrite = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
+        connect(showWrite, &QShortcut::activated, this, &WifiMainWindow::ShowFileWriteButton);
+        auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
+        connect(clear, &QShortcut::activated, this, &WifiMainWindow::ClearRecorder);
+    }
+    ApplyState(State::Idle);
+    RestorePosition();
+}
+
+WifiMainWindow::~WifiMainWindow() = default;
+
+void WifiMainWindow::BuildLayout() {
+    connect_ = PanelButton("connectButton", QString());
+    connect_->setDefault(true);
+    optionsButton_ = new QToolButton;
+    optionsButton_->setObjectName(QStringLiteral("optionsButton"));
+    optionsButton_->setIcon(GearIcon(palette().color(QPalette::ButtonText)));
+    optionsButton_->setIconSize(QSize(20, 20));
+    optionsButton_->setToolTip(QStringLiteral("Настройки программы"));
+    optionsButton_->setAccessibleName(QStringLiteral("Настройки программы"));
+    auto* connectRow = new QHBoxLayout;
+    connectRow->setContentsMargins(0, 0, 0, 0);
+    connectRow->addWidget(connect_, 1);
+    connectRow->addWidget(optionsButton_);
+
+    buttonPanel_ = new QWidget;
+    buttonPanel_->setObjectName(QStringLiteral("buttonPanel"));
+    auto* panel = new QVBoxLayout(buttonPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* monitoring = PanelButton("monitoringButton", QStringLiteral("Мониторинг"));
+    auto* board = PanelButton("boardButton", QStringLiteral("Табло"));
+    // The windows behind these three come with the parameter editor.
+    auto* editor = PanelButton("editorButton", QStringLiteral("Изменение параметров"));
+    auto* service =
+        PanelButton("serviceModeButton", QStringLiteral("Нормировка датчиков (Служебный режим)"));
+    auto* tuning = PanelButton("tuningButton", QStringLiteral("Настройка груза"));
+    for (QPushButton* later : {editor, service, tuning})
+        later->setEnabled(false);
+    auto* read = PanelButton("readButton", QStringLiteral("Прочитать регистратор параметров"));
+    writeFile_ = PanelButton("writeFileButton", QStringLiteral("Записать файл в прибор"));
+    for (QPushButton* button : {monitoring, board, editor, service, tuning, read, writeFile_})
+        panel->addWidget(button);
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progressBar"));
+    progress_->setAccessibleName(QStringLiteral("Ход операции"));
+    progress_->setFormat(QStringLiteral("%v из %m"));
+    cancel_ = PanelButton("cancelButton", QStringLiteral("Отмена"));
+    progressRow_ = new QWidget;
+    auto* progressLayout = new QHBoxLayout(progressRow_);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->addWidget(progress_, 1);
+    progressLayout->addWidget(cancel_);
+
+    mainPage_ = new QWidget;
+    auto* page = new QVBoxLayout(mainPage_);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(connectRow);
+    page->addWidget(buttonPanel_);
+    page->addWidget(progressRow_);
+
+    options_ = new OptionsPanel;
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    root->addWidget(mainPage_);
+    root->addWidget(options_);
+
+    // One width for every state, so the window only grows and shrinks in height.
+    const int width = std::max({mainPage_->sizeHint().width(), options_->sizeHint().width(), 360});
+    mainPage_->setFixedWidth(width);
+    options_->setFixedWidth(width);
+
+    connect(connect_, &QPushButton::clicked, this, &WifiMainWindow::ConnectOrDisconnect);
+    connect(optionsButton_, &QToolButton::clicked, this, &WifiMainWindow::OpenOptions);
+    connect(monitoring, &QPushButton::clicked, this, &WifiMainWindow::OpenMonitoring);
+    connect(board, &QPushButton::clicked, this, &WifiMainWindow::OpenBoard);
+    connect(read, &QPushButton::clicked, this, &WifiMainWindow::ReadRecorder);
+    connect(writeFile_, &QPushButton::clicked, this, &WifiMainWindow::WriteFileIntoDevice);
+    connect(cancel_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
+
+    connect(options_, &OptionsPanel::nameEdited, this, [this] { UpdateCaption(); });
+    connect(options_, &OptionsPanel::addressEdited, this, [this] { UpdateConnectText(); });
+    connect(options_, &OptionsPanel::addressReset, this, [this] {
+        UpdateConnectText();
+        SendLabel(QStringLiteral("IPDef"));
+    });
+    connect(options_, &OptionsPanel::confirmWritesChanged, this,
+            [this](bool on) { settings_.confirmWrites = on; });
+    connect(options_, &OptionsPanel::skinnedChanged, this, [this](bool on) {
+        settings_.skinned = on;
+        ApplyLook(settings_.skinned, settings_.skinIndex);
+    });
+    connect(options_, &OptionsPanel::nextLookRequested, this, [this] {
+        settings_.skinIndex = NextLook(settings_.skinIndex);
+        ApplyLook(settings_.skinned, settings_.skinIndex);
+    });
+    connect(options_, &OptionsPanel::closeRequested, this, &WifiMainWindow::CloseOptions);
+}
+
+void WifiMainWindow::ApplyState(State state) {
+    state_ = state;
+    const bool options = state == State::Options;
+    mainPage_->setVisible(!options);
+    options_->setVisible(options);
+    buttonPanel_->setVisible(state == State::Authorised || state == State::FactoryWrite);
+    writeFile_->setVisible(state == State::FactoryWrite);
+    progressRow_->setVisible(running_ && !options);
+    layout()->activate();
+}
+
+void WifiMainWindow::UpdateCaption() {
+    const QString name = options_->adjusterName();
+    setWindowTitle(name.isEmpty() ? QString::fromUtf8(kMainCaption)
+                                  : QStringLiteral("Наладчик: ") + name);
+}
+
+void WifiMainWindow::UpdateConnectText() {
+    connect_->setText(session_.connected()
+                          ? QStringLiteral("Отключиться")
+                          : QStringLiteral("Подключиться к ") + options_->address());
+}
+
+void WifiMainWindow::SendLabel(const QString& label) {
+    monitor_.Send(label);
+    if (labelObserver_)
+        labelObserver_(label);
+}
+
+void WifiMainWindow::ConnectOrDisconnect() {
+    if (session_.connected()) {
+        session_.Disconnect();
+        return;
+    }
+    SendLabel(QStringLiteral("WiFiConnect"));
+    connect_->setEnabled(false);
+    const Status opened = session_.Connect(options_->address(), options_->port());
+    connect_->setEnabled(true);
+    if (!opened) {
+        if (opened.kind() != FailureKind::Busy)
+            CurrentPrompt().ShowMessage(this, Q(opened.message()));
+        return;
+    }
+    UpdateConnectText();
+    Authorise();
+}
+
+void WifiMainWindow::Authorise() {
+    if (options_->adjusterName().isEmpty()) {
+        // The caption is also the field's label, so the field is named without a title bar.
+        const QString caption = QStringLiteral("Введите ФИО наладчика");
+        const auto name = CurrentPrompt().AskText(this, caption, caption, QString());
+        if (!name || name->trimmed().isEmpty() || !session_.connected())
+            return;
+        options_->setAdjusterName(*name);
+    }
+    if (!codeAccepted_) {
+        const QString caption = QStringLiteral("Введите код доступа");
+        const auto code = CurrentPrompt().AskSecret(this, caption, caption);
+        if (!code || code->isEmpty() || !session_.connected())
+            return;
+        if (!ServiceCodeMatches(Q(settings_.serviceCodeHash), *code)) {
+            CurrentPrompt().ShowMessage(this, QStringLiteral("Введите правильный код доступа!"));
+            return;
+        }
+        codeAccepted_ = true;
+    }
+    UpdateCaption();
+    SendLabel(QStringLiteral("vadura"));
+    session_.setAuthorised(true);
+    ApplyState(State::Authorised);
+}
+
+void WifiMainWindow::OnDisconnected() {
+    // A run in progress ends at its next exchange, with the closed link as its reason.
+    UpdateConnectText();
+    if (state_ == State::Options)
+        stateBeforeOptions_ = State::Idle;
+    else
+        ApplyState(State::Idle);
+}
+
+void WifiMainWindow::OpenMonitoring() {
+    if (!session_.authorised() || running_)
+        return;
+    monitoring_->Open();
+}
+
+void WifiMainWindow::OpenBoard() {
+    if (!session_.authorised() || running_) {
+        SendLabel(QStringLiteral("Tablo"));
+        return;
+    }
+    board_->Open();
+}
+
+void WifiMainWindow::OpenOptions() {
+    if (state_ == State::Options)
+        return;
+    stateBeforeOptions_ = state_;
+    ApplyState(State::Options);
+    options_->setFocus();
+}
+
+void WifiMainWindow::CloseOptions() {
+    if (state_ != State::Options)
+        return;
+    options_->Store(settings_);
+    UpdateCaption();
+    UpdateConnectText();
+    ApplyState(session_.authorised() ? stateBeforeOptions_ : State::Idle);
+    SendLabel(QStringLiteral("Options"));
+}
+
+void WifiMainWindow::ShowFileWriteButton() {
+    if (factoryMode_ && state_ == State::Authorised)
+        ApplyState(State::FactoryWrite);
+}
+
+void WifiMainWindow::UseAddress(const QString& address, int port) {
+    options_->setAddress(address, port);
+    UpdateConnectText();
+}
+
+void WifiMainWindow::SetPanelLocked(bool locked) {
+    panelLocks_ += locked ? 1 : -1;
+    const bool isLocked = panelLocks_ > 0;
+    buttonPanel_->setEnabled(!isLocked);
+    session_.setPanelLocked(isLocked);
+}
+
+void WifiMainWindow::LockPanelFor(int ms) {
+    SetPanelLocked(true);
+    QTimer::singleShot(ms, this, [this] { SetPanelLocked(false); });
+}
+
+void WifiMainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    SendLabel(QStringLiteral("WiFiStart"));
+}
+
+void WifiMainWindow::RestorePosition() {
+    if (!settings_.rememberPosition)
+        return;
+    QPoint position(settings_.left, settings_.top);
+    // A position stored on a larger desktop is pulled back so the window is on screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        const QSize size = sizeHint();
+        if (position.y() > desktop.bottom() - size.height())
+            position.setY(std::max(desktop.top(), desktop.bottom() - size.height()));
+        if (position.x() > desktop.right() - size.width())
+            position.setX(std::max(desktop.left(), desktop.right() - size.width()));
+    }
+    move(position);
+}
+
+void WifiMainWindow::SaveSettings() {
+    options_->Store(settings_);
+    settings_.left = pos().x();
+    settings_.top = pos().y();
+    const Status saved = SaveWifiSettings(settingsPath_, settings_);
+    if (!saved)
+        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+}
+
+void WifiMainWindow::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run ends at its next page; the window closes then.
+        stopRequested_ = true;
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    monitoring_->close();
+    board_->close();
+    QWidget::closeEvent(event);
+}
+
+} // namespace kovl

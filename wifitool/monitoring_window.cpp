@@ -1,0 +1,371 @@
+#include "wifitool/monitoring_window.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "model/atomic_file.h"
+#include "protocol/status_texts.h"
+#include "qtui/chart_widget.h"
+#include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "reports/chart_metafile.h"
+#include "wifitool/device_session.h"
+#include "wifitool/label_files.h"
+#include "wifitool/status_lists.h"
+#include "wifitool/text_log_window.h"
+#include "wifitool/traffic_lamp.h"
+
+namespace kovl {
+
+namespace {
+
+const QColor kSeriesColors[4] = {QColor(Qt::red), QColor(Qt::green), QColor(0xFF, 0xA5, 0x00),
+                                 QColor(Qt::blue)};
+const QColor kLime(0x00, 0xFF, 0x00);
+
+QTableWidget* ValueTable(const char* objectName, std::size_t rows) {
+    auto* table = new QTableWidget(static_cast<int>(rows), 2);
+    table->setObjectName(QString::fromLatin1(objectName));
+    table->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < 2; ++column)
+            table->setItem(row, column, new QTableWidgetItem);
+    return table;
+}
+
+void FillTable(QTableWidget* table, const std::vector<StatusValueRow>& rows) {
+    for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) < table->rowCount(); ++i) {
+        const int row = static_cast<int>(i);
+        const QString name = Q(rows[i].name);
+        const QString value = Q(rows[i].value);
+        if (table->item(row, 0)->text() != name)
+            table->item(row, 0)->setText(name);
+        if (table->item(row, 1)->text() != value)
+            table->item(row, 1)->setText(value);
+    }
+}
+
+// The height that shows every row of the table without a scroll bar.
+void FitRows(QTableWidget* table) {
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row)
+        height += table->rowHeight(row);
+    table->setFixedHeight(height);
+}
+
+} // namespace
+
+MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status, Folders folders,
+                                   std::function<int()> pollInterval, LabelSink labels,
+                                   QWidget* parent)
+    : QDialog(parent), session_(session), status_(status), folders_(std::move(folders)),
+      pollInterval_(std::move(pollInterval)), labels_(std::move(labels)) {
+    setObjectName(QStringLiteral("monitoringWindow"));
+    setWindowTitle(QString::fromUtf8(kMonitoringCaption));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    pollBox_ = new QCheckBox(QStringLiteral("Включить опрос прибора"));
+    pollBox_->setObjectName(QStringLiteral("pollBox"));
+    chartBox_ = new QCheckBox(QStringLiteral("Включить/Отключить гафики"));
+    chartBox_->setObjectName(QStringLiteral("chartBox"));
+    chartBox_->setChecked(true);
+    listsButton_ = new QPushButton(QStringLiteral("Только график"));
+    listsButton_->setObjectName(QStringLiteral("listsButton"));
+    listsButton_->setCheckable(true);
+    auto* logButton = new QPushButton(QStringLiteral("Текстовый лог"));
+    logButton->setObjectName(QStringLiteral("textLogButton"));
+    sendLamp_ = new TrafficLamp(QStringLiteral("Передача"));
+    sendLamp_->setObjectName(QStringLiteral("sendLamp"));
+    receiveLamp_ = new TrafficLamp(QStringLiteral("Приём"));
+    receiveLamp_->setObjectName(QStringLiteral("receiveLamp"));
+    receiveLamp_->SetColor(Qt::red);
+    auto* top = new QHBoxLayout;
+    top->addWidget(pollBox_);
+    top->addWidget(chartBox_);
+    top->addStretch(1);
+    top->addWidget(listsButton_);
+    top->addWidget(logButton);
+    top->addWidget(sendLamp_);
+    top->addWidget(receiveLamp_);
+
+    lists_ = new StatusLists;
+    leftTable_ = ValueTable("leftValues", kLeftValueNames.size());
+    rightTable_ = ValueTable("rightValues", kRightValueNames.size());
+    const StatusRecord empty;
+    ShowValues(empty);
+    FitRows(leftTable_);
+    FitRows(rightTable_);
+    auto* tables = new QVBoxLayout;
+    tables->addWidget(leftTable_);
+    tables->addWidget(rightTable_);
+    tables->addStretch(1);
+    dataArea_ = new QWidget;
+    auto* dataLayout = new QHBoxLayout(dataArea_);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    dataLayout->addWidget(lists_, 3);
+    dataLayout->addLayout(tables, 1);
+
+    chart_ = new ChartWidget;
+    chart_->setObjectName(QStringLiteral("adcChart"));
+    chart_->setAccessibleName(QStringLiteral("АЦП датчиков во времени"));
+    chart_->SetTitle(QStringLiteral("АЦП датчиков во времени"));
+    chart_->Set3D(false);
+    // Readings and poll numbers are whole numbers.
+    chart_->SetAxisLabelFormats(QStringLiteral("%.0f"), QStringLiteral("%.0f"));
+    chart_->setMinimumHeight(220);
+    ResetChart();
+
+    auto* rangeLabel = new QLabel(QStringLiteral("Диапазон"));
+    range_ = new QSlider(Qt::Horizontal);
+    range_->setObjectName(QStringLiteral("rangeSlider"));
+    range_->setRange(100, 17000);
+    range_->setValue(1000);
+    range_->setMinimumWidth(160);
+    rangeLabel->setBuddy(range_);
+    auto* chartRow = new QHBoxLayout;
+    chartRow->addWidget(rangeLabel);
+    chartRow->addWidget(range_);
+    for (int k = 0; k < 4; ++k) {
+        seriesBoxes_[k] = new QCheckBox(QStringLiteral("Д%1").arg(k + 1));
+        seriesBoxes_[k]->setObjectName(QStringLiteral("seriesBox%1").arg(k + 1));
+        seriesBoxes_[k]->setChecked(true);
+        chartRow->addWidget(seriesBoxes_[k]);
+        connect(seriesBoxes_[k], &QCheckBox::toggled, this, [this, k](bool on) {
+            chart_->SetSeriesVisible(k, on);
+            UpdateLegend();
+        });
+    }
+    chartRow->addStretch(1);
+    auto* save = new QPushButton(QStringLiteral("Сохранить"));
+    save->setObjectName(QStringLiteral("saveChartButton"));
+    chartRow->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(dataArea_);
+    layout->addLayout(chartRow);
+    layout->addWidget(chart_, 1);
+
+    textLog_ = new TextLogWindow(folders_.program, this);
+
+    pollTimer_.setSingleShot(false);
+    displayTimer_.setSingleShot(false);
+    connect(&pollTimer_, &QTimer::timeout, this, &MonitoringWindow::PollTick);
+    connect(&displayTimer_, &QTimer::timeout, this, &MonitoringWindow::DisplayTick);
+    connect(pollBox_, &QCheckBox::toggled, this, &MonitoringWindow::SetPolling);
+    connect(chartBox_, &QCheckBox::toggled, this, &MonitoringWindow::SetChartOn);
+    connect(listsButton_, &QPushButton::toggled, this, [this](bool chartOnly) {
+        dataArea_->setVisible(!chartOnly);
+        listsButton_->setText(chartOnly ? QStringLiteral("Показать списки")
+                                        : QStringLiteral("Только график"));
+    });
+    connect(logButton, &QPushButton::clicked, this, [this] {
+        textLog_->show();
+        textLog_->raise();
+    });
+    connect(range_, &QSlider::valueChanged, this, &MonitoringWindow::SetRange);
+    connect(save, &QPushButton::clicked, this,
+            [this] { CurrentPrompt().ShowMessage(this, SaveChart()); });
+    connect(chart_, &ChartWidget::doubleClicked, this, &MonitoringWindow::ResetChart);
+    connect(&session, &DeviceSession::sent, this, [this] { sendLamp_->SetColor(Qt::blue); });
+    connect(&session, &DeviceSession::received, this,
+            [this] { receiveLamp_->SetColor(Qt::green); });
+}
+
+MonitoringWindow::~MonitoringWindow() = default;
+
+void MonitoringWindow::Open() {
+    lists_->LoadLabels(folders_.labels);
+    axisMinimum_ = 8000;
+    axisMaximum_ = 24000;
+    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+    setWindowTitle(QString::fromUtf8(kMonitoringCaption));
+    // Most of the screen, however large it is.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(available.width() * 9 / 10, available.height() * 9 / 10);
+        move(available.center() - rect().center());
+    }
+    setModal(true);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MonitoringWindow::done(int result) {
+    pollBox_->setChecked(false);
+    SetPolling(false);
+    lists_->FinishRename();
+    if (const Status saved = lists_->SaveLabels(folders_.labels); !saved)
+        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+    textLog_->hide();
+    QDialog::done(result);
+}
+
+void MonitoringWindow::SetPolling(bool on) {
+    if (pollBox_->isChecked() != on) {
+        pollBox_->setChecked(on); // comes back here through the box
+        return;
+    }
+    const bool changed = polling_ != on;
+    polling_ = on;
+    pollBox_->setText(on ? QStringLiteral("Отключить опрос прибора")
+                         : QStringLiteral("Включить опрос прибора"));
+    const int interval = pollInterval_ ? pollInterval_() : 300;
+    pollTimer_.setInterval(interval);
+    displayTimer_.setInterval(interval + 5);
+    if (on) {
+        pollTimer_.start();
+        displayTimer_.start();
+    } else {
+        pollTimer_.stop();
+        displayTimer_.stop();
+    }
+    receiveLamp_->SetColor(on ? kLime : QColor(Qt::red));
+    if (changed && labels_)
+        labels_(QStringLiteral("Monitoring ") +
+                (on ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void MonitoringWindow::SetChartOn(bool on) {
+    if (chartBox_->isChecked() != on) {
+        chartBox_->setChecked(on);
+        return;
+    }
+    chartOn_ = on;
+    if (labels_)
+        labels_(QStringLiteral("MonGraf ") +
+                (on ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+bool MonitoringWindow::SuspendPoll() {
+    pollTimer_.stop();
+    receiveLamp_->SetColor(Qt::red);
+    return !session_.pollBusy();
+}
+
+void MonitoringWindow::ResumePoll() {
+    if (!polling_)
+        return;
+    pollTimer_.start();
+    receiveLamp_->SetColor(kLime);
+}
+
+void MonitoringWindow::PollTick() {
+    pollTimer_.stop();
+    session_.setPollBusy(true);
+    status_.Zero();
+    // A failed exchange leaves the buffer zero: the display shows it as a CRC error.
+    if (auto received = ReadStatus(session_.link(), StatusRequestMonitoring()))
+        status_.Fill(received.value());
+    session_.setPollBusy(false);
+    if (polling_)
+        pollTimer_.start();
+}
+
+void MonitoringWindow::DisplayTick() {
+    displayTimer_.stop();
+    setWindowTitle(Q(MonitoringCaption(status_.Crc())));
+    ++counter_;
+    const StatusRecord record = status_.Record();
+    lists_->Show(record);
+    ShowValues(record);
+    if (chartOn_)
+        for (int k = 0; k < 4; ++k)
+            chart_->AppendPoint(k, QPointF(counter_, record.adc[static_cast<std::size_t>(k)]));
+    sendLamp_->SetColor(Qt::black);
+    receiveLamp_->SetColor(Qt::black);
+    if (textLog_->recording()) {
+        const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        textLog_->Append(Q(TextLogLine(Utf8(time), record, Utf8(QLocale().decimalPoint()))));
+    }
+    if (polling_)
+        displayTimer_.start();
+}
+
+void MonitoringWindow::ShowValues(const StatusRecord& record) {
+    const std::string separator = Utf8(QLocale().decimalPoint());
+    FillTable(leftTable_, LeftValueRows(record, separator));
+    FillTable(rightTable_, RightValueRows(record, separator));
+}
+
+void MonitoringWindow::SetRange(int position) {
+    axisMinimum_ = kAdcAxisCentre - position;
+    axisMaximum_ = kAdcAxisCentre + position;
+    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+}
+
+void MonitoringWindow::ResetChart() {
+    counter_ = 0;
+    chart_->Clear();
+    for (int k = 0; k < 4; ++k) {
+        chart_->AddSeries(QStringLiteral("Датчик %1").arg(k + 1), ChartWidget::SeriesStyle::Line,
+                          {});
+        chart_->SetSeriesColor(k, kSeriesColors[k]);
+        if (seriesBoxes_[k])
+            chart_->SetSeriesVisible(k, seriesBoxes_[k]->isChecked());
+    }
+    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+    UpdateLegend();
+}
+
+void MonitoringWindow::UpdateLegend() {
+    int shown = 0;
+    for (QCheckBox* box : seriesBoxes_)
+        shown += box && box->isChecked() ? 1 : 0;
+    chart_->SetLegendVisible(shown > 1 || !seriesBoxes_[0]);
+}
+
+QString MonitoringWindow::SaveChart() {
+    const QString prefix = QStringLiteral("График АЦП");
+    const int n =
+        FirstFreeNumber(folders_.program, prefix, {QStringLiteral(".wmf"), QStringLiteral(".png")});
+    const QString wmfName = prefix + QString::number(n) + QStringLiteral(".wmf");
+    const QString pngName = prefix + QString::number(n) + QStringLiteral(".png");
+
+    ChartPicture picture;
+    picture.title = Utf8(chart_->Title());
+    std::tie(picture.xMinimum, picture.xMaximum) = chart_->BottomAxisRange();
+    std::tie(picture.yMinimum, picture.yMaximum) = chart_->LeftAxisRange();
+    picture.legend = chart_->LegendVisible();
+    picture.decimalSeparator = Utf8(QLocale().decimalPoint());
+    for (int k = 0; k < chart_->SeriesCount(); ++k) {
+        if (!chart_->SeriesVisible(k))
+            continue;
+        const QColor color = chart_->SeriesColor(k);
+        ChartPictureSeries series;
+        series.name = Utf8(chart_->SeriesTitle(k));
+        series.color = {static_cast<std::uint8_t>(color.red()),
+                        static_cast<std::uint8_t>(color.green()),
+                        static_cast<std::uint8_t>(color.blue())};
+        for (const QPointF& point : chart_->SeriesPoints(k))
+            series.points.emplace_back(point.x(), point.y());
+        picture.series.push_back(std::move(series));
+    }
+    const std::vector<std::uint8_t> metafile = ChartMetafile(picture);
+    if (const Status saved = WriteFileAtomically(folders_.program / ToPath(wmfName), metafile);
+        !saved)
+        return Q(saved.message());
+    if (!chart_->SaveImage(FromPath(folders_.program / ToPath(pngName)), "PNG"))
+        return QStringLiteral("Не удалось записать файл ") + pngName;
+    return QStringLiteral("Сохранено в ") + wmfName + QStringLiteral(" и ") + pngName;
+}
+
+} // namespace kovl

@@ -13,6 +13,7 @@
 #include "analysis/decode_pipeline.h"
 #include "model/identification_page.h"
 #include "qtui/text_conversion.h"
+#include "workstation/pages/group_colouring.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -41,8 +42,10 @@ MainPage::MainPage(SessionModel& session, QWidget* parent)
     : QWidget(parent), results_(&session.results()) {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(BuildPassport());
-    left->addWidget(BuildRecorder());
+    passport_ = BuildPassport();
+    recorder_ = BuildRecorder();
+    left->addWidget(passport_);
+    left->addWidget(recorder_);
     left->addWidget(BuildLastOperations());
     left->addStretch();
     auto* right = new QVBoxLayout;
@@ -116,8 +119,13 @@ QGroupBox* MainPage::BuildRecorder() {
         if (!regSetup_->isReadOnly())
             emit installationDateEntered(regSetup_->text());
     });
-    AddField(grid, 6, 0, "eOTK_Setup", QStringLiteral("Дата проверки в ОТК"), &Results::eOTK_Setup,
-             0, false);
+    // Shown from the results, taken back only once the window has accepted a typed date.
+    otkSetup_ = AddField(grid, 6, 0, "eOTK_Setup", QStringLiteral("Дата проверки в ОТК"),
+                         &Results::eOTK_Setup, 10, false);
+    otkSetup_->setReadOnly(false);
+    otkSetup_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    connect(otkSetup_, &QLineEdit::editingFinished, this,
+            [this] { emit otkDateEntered(otkSetup_->text()); });
     auto* caption = new QLabel(QStringLiteral("Программа:"));
     version_ = new QLabel;
     version_->setObjectName(QStringLiteral("lVersion"));
@@ -226,6 +234,11 @@ QGroupBox* MainPage::BuildWinchResults() {
     }
     layout->addWidget(winchTabs_);
     return group;
+}
+
+void MainPage::SetPassportEditable(bool editable) {
+    EnableColoured(passport_, editable);
+    EnableColoured(recorder_, editable);
 }
 
 void MainPage::FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedRow>& rows) {

@@ -28,6 +28,9 @@ class ScriptedPrompt final : public Prompt {
 
     // What was shown, in order.
     QStringList messages;
+    // Titles of the titled messages, the untitled ones not counted; in order.
+    QStringList messageTitles;
+    QList<Prompt::Icon> messageIcons;
     QStringList confirmationTexts;
     QStringList textCaptions;
     QStringList textInitials;
@@ -35,6 +38,12 @@ class ScriptedPrompt final : public Prompt {
     int printerRequests = 0;
 
     void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    void ShowTitledMessage(QWidget*, const QString& title, const QString& text,
+                           Prompt::Icon icon) override {
+        messages << text;
+        messageTitles << title;
+        messageIcons << icon;
+    }
     bool Confirm(QWidget*, const QString& text) override {
         confirmationTexts << text;
         if (confirmations.empty())

@@ -37,6 +37,7 @@
 #include "workstation/command_line.h"
 #include "workstation/dialogs/TfIdent.h"
 #include "workstation/dialogs/TfNormir.h"
+#include "workstation/dialogs/TfYstanovcshik.h"
 
 using namespace kovl;
 using test::Find;
@@ -304,6 +305,57 @@ class ServiceOperationsWindowTest : public QObject {
         window.close();
     }
 
+    // The installation date takes a date only after the ОТК date as the passport shows it, so a
+    // corrected ОТК date counts at once.
+    void theInstallationDateFollowsTheShownOtkDate() {
+        test::ScriptedPrompt prompt;
+        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Open(window, prompt, sample_);
+        ShowOperations(window);
+        Click(Find<QCheckBox>(&window, "chbEditPKR"));
+        Find<QLineEdit>(&window, "eFIO_Naladchika")->setText(QStringLiteral("Кузнецов"));
+        Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(0);
+        auto* installer = window.findChild<TfYstanovcshik*>();
+        installer->show();
+        Find<QPushButton>(installer, "bDelYstanovka")->click(); // the date may be typed again
+        auto* setup = Find<QLineEdit>(&window, "eRegSetup");
+        auto* otk = Find<QLineEdit>(&window, "eOTK_Setup");
+        QVERIFY(!setup->isReadOnly());
+        Retype(otk, QStringLiteral("21.11.2019"));
+        QTest::keyClick(otk, Qt::Key_Return);
+        QCOMPARE(otk->text(), QStringLiteral("21.11.2019"));
+
+        int asked = 0;
+        auto answerInstaller = [&asked](int timeout) {
+            test::WhenModal<TfYstanovcshik>(
+                [&asked](TfYstanovcshik& dialog) {
+                    ++asked;
+                    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+                        field->setText(QStringLiteral("Монтажник"));
+                    dialog.sBitBtn1->click();
+                },
+                timeout);
+        };
+        answerInstaller(300);
+        Retype(setup, QStringLiteral("01.01.2019")); // before the ОТК check: refused
+        QTest::keyClick(setup, Qt::Key_Return);
+        QTest::qWait(400);
+        QCOMPARE(asked, 0);
+        QCOMPARE(setup->text(), QString());
+
+        Retype(otk, QStringLiteral("01.01.2018"));
+        QTest::keyClick(otk, Qt::Key_Return);
+        answerInstaller(10000);
+        Retype(setup, QStringLiteral("01.01.2019"));
+        QTest::keyClick(setup, Qt::Key_Return);
+        QCOMPARE(asked, 1);
+        QCOMPARE(setup->text(), QStringLiteral("01.01.2019"));
+        QCOMPARE(window.results().installerName, std::string("Монтажник"));
+        window.close();
+    }
+
     void aWrongYearSavesNothingAndLeavesTheImageWhole() {
         test::ScriptedPrompt prompt;
         TfMain window(ParseCommandLine({QStringLiteral("/d")}), Executable());
@@ -351,6 +403,34 @@ class ServiceOperationsWindowTest : public QObject {
         QVERIFY(!Find<QCheckBox>(&window, "chbEditPKR")->isChecked());
         QCOMPARE(Requested(window), std::uint8_t{0});
         window.close();
+    }
+
+    void theEraseQuestionAnsweredNoLeavesTheEraseOutAndGoesOn() {
+        const QString erasing = SampleWithRequests("erase-asked.bbu", 0x04);
+        for (const bool yes : {false, true}) {
+            test::ScriptedPrompt prompt;
+            TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
+                          Executable());
+            window.show();
+            Open(window, prompt, erasing);
+            ShowOperations(window);
+            QVERIFY(Find<QCheckBox>(&window, "chbErase")->isChecked());
+            Click(Find<QCheckBox>(&window, "chbProgram"));
+            prompt.confirmations.push_back(yes);
+            const QString target = dir_.filePath(yes ? QStringLiteral("erase-yes.bbe")
+                                                     : QStringLiteral("erase-no.bbe"));
+            prompt.saveFiles.push_back(target);
+            IdentifyAs(QStringLiteral("Петров"));
+            Find<QPushButton>(&window, "bSaveToFile")->click();
+            QCOMPARE(prompt.confirmationTexts,
+                     QStringList{QStringLiteral("Выбрана очистка регистратора параметров. Данные "
+                                                "будут уничтожены!\nПродолжить выполнение?")});
+            auto bytes = ReadFileBytes(P(target), kImageSize);
+            QVERIFY(bytes);
+            const std::size_t requested = PageOffset(kServicePage) + kRequestedOperationsOffset;
+            QCOMPARE(bytes.value()[requested], std::uint8_t(yes ? 0x0C : 0x08));
+            window.close();
+        }
     }
 
     void thePageNamesAndOrdersItsFieldsAndTakesTheKeyboard() {

@@ -1,5 +1,6 @@
 #include "workstation/dialogs/TfNormir.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,8 +89,23 @@ TfNormir::TfNormir(LocaleFormat locale, QWidget* parent)
     lvSens->setAllColumnsShowFocus(true);
     for (std::size_t row = 0; row < kNormirRowCount; ++row)
         new QTreeWidgetItem(lvSens);
-    const int rowHeight = lvSens->fontMetrics().height() + 6;
-    lvSens->setMinimumSize(360, lvSens->header()->sizeHint().height() + 8 * rowHeight);
+    // All sixteen rows and four columns in view: no scrolling to find a sensor.
+    lvSens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvSens->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvSens->header()->setStretchLastSection(false);
+    const QFontMetrics metrics = lvSens->fontMetrics();
+    const int wide = metrics.horizontalAdvance(QStringLiteral("Режим №4")) + 24;
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("-32768")) + 24;
+    lvSens->setColumnWidth(0, wide);
+    lvSens->setColumnWidth(1, wide);
+    lvSens->setColumnWidth(2, narrow);
+    lvSens->setColumnWidth(3, narrow);
+    const int rowHeight =
+        lvSens->sizeHintForRow(0) > 0 ? lvSens->sizeHintForRow(0) : metrics.height() + 4;
+    lvSens->setFixedSize(2 * wide + 2 * narrow + 2 * lvSens->frameWidth() + 4,
+                         lvSens->header()->sizeHint().height() +
+                             static_cast<int>(kNormirRowCount) * rowHeight +
+                             2 * lvSens->frameWidth() + 4);
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(lvSens);
 

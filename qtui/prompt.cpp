@@ -15,6 +15,20 @@ class WidgetPrompt final : public Prompt {
     void ShowMessage(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, QString(), text);
     }
+    void ShowTitledMessage(QWidget* parent, const QString& title, const QString& text,
+                           Icon icon) override {
+        switch (icon) {
+        case Icon::Information:
+            QMessageBox::information(parent, title, text);
+            break;
+        case Icon::Warning:
+            QMessageBox::warning(parent, title, text);
+            break;
+        case Icon::Error:
+            QMessageBox::critical(parent, title, text);
+            break;
+        }
+    }
     bool Confirm(QWidget* parent, const QString& text) override {
         return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;

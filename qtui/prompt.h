@@ -18,6 +18,14 @@ class Prompt {
 
     // An error or information box with one OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // The same with a title and an icon of its kind; a prompt without titles shows the text.
+    enum class Icon { Information, Warning, Error };
+    virtual void ShowTitledMessage(QWidget* parent, const QString& title, const QString& text,
+                                   Icon icon) {
+        (void)title;
+        (void)icon;
+        ShowMessage(parent, text);
+    }
     // Yes / No; true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
     // Single-line input; nullopt when cancelled.

@@ -33,6 +33,7 @@
 #include "workstation/dialogs/TfYstanovcshik.h"
 #include "workstation/hidden_sequence.h"
 #include "workstation/pages/main_page.h"
+#include "workstation/reading_device_runner.h"
 #include "workstation/report_controller.h"
 #include "workstation/session_model.h"
 #include "workstation/shortcut_filter.h"
@@ -78,6 +79,7 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
     CreateStatusBar();
     CreateDialogs();
     LoadAdjusterFields();
+    WireServiceOperations();
     setAcceptDrops(true);
 
     // The file association passes the file as the only argument; it is loaded once the window
@@ -191,12 +193,14 @@ void TfMain::SendLabel(const QString& label) {
 void TfMain::SetStatusText(const QString& text) {
     panel1Text_ = text;
     panel1IsPath_ = false;
+    hint_.clear(); // news outranks the hint of the button just pressed
     ShowPanel1();
 }
 
 void TfMain::SetStatusPath(const QString& path) {
     panel1Text_ = QDir::toNativeSeparators(path);
     panel1IsPath_ = true;
+    hint_.clear();
     ShowPanel1();
 }
 
@@ -296,6 +300,8 @@ void TfMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void TfMain::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
+    if (psi_->running())
+        return; // the run's reading replaces the image when it ends
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;

@@ -31,6 +31,10 @@ class QToolButton;
 namespace kovl {
 
 class MainPage;
+class OperationsPage;
+class ReadingDeviceRunner;
+class ServiceWriteBack;
+class TfNormir;
 class ReportController;
 class TestMonitorClient;
 class TfIdent;
@@ -80,6 +84,7 @@ class TfMain : public QMainWindow {
     void CreateStatusBar();
     void CreatePages();
     QWidget* CreateServicePage();
+    QWidget* CreateOperationsPage();
     QWidget* CreateModesPage();
     QWidget* CreateExtraPage();
     QWidget* CreateInfoPage();
@@ -87,6 +92,10 @@ class TfMain : public QMainWindow {
     QWidget* CreateOperationalPage();
     void CreateDialogs();
     void LoadAdjusterFields();
+    // The reading device and the service operations, in TfMain_service.cpp.
+    void WireServiceOperations();
+    bool CorrectNormalisation();
+    void CloseInstallationDate();
 
     // Actions.
     void GetFromCopyrExecute();
@@ -162,6 +171,12 @@ class TfMain : public QMainWindow {
     ReportController* reports_ = nullptr;
     TfIdent* ident_ = nullptr;
     TfYstanovcshik* installer_ = nullptr;
+
+    QAction* pkrSave_ = nullptr;
+    OperationsPage* operations_ = nullptr;
+    ReadingDeviceRunner* psi_ = nullptr;
+    ServiceWriteBack* writeBack_ = nullptr;
+    TfNormir* normir_ = nullptr;
 };
 
 } // namespace kovl

@@ -87,12 +87,6 @@ void TfMain::CreateActions() {
                            QKeySequence(Qt::ALT | Qt::Key_X), &QWidget::close);
 }
 
-void TfMain::GetFromCopyrExecute() {
-    CurrentPrompt().ShowMessage(
-        this, QStringLiteral("Чтение данных из ПСИ в этой версии программы пока недоступно. "
-                             "Откройте файл данных регистратора (*.bbu)."));
-}
-
 void TfMain::HelpExecute() {
     const QString help = FromPath(executable_.parent_path() / "registrator.html");
     if (!QFileInfo(help).isFile()) {

@@ -8,7 +8,6 @@
 
 #include "config/installation_date.h"
 #include "model/data_file.h"
-#include "model/identification_page.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "workstation/TfMain.h"
@@ -151,8 +150,10 @@ void TfMain::InstallationDateEntered(const QString& text) {
         const std::optional<CivilDate> date = ParseShortDate(Utf8(trimmed), session_->locale());
         if (date) {
             newDay = DayNumberFromDate(*date);
-            const std::int32_t otkDay =
-                DecodeIdentificationPage(session_->image().page(kIdentificationPage)).otkSetupDay;
+            // The ОТК date as the passport shows it: it may have been corrected just before.
+            const std::optional<CivilDate> otk =
+                ParseShortDate(results.eOTK_Setup, session_->locale());
+            const std::int32_t otkDay = otk ? DayNumberFromDate(*otk) : 0;
             accepted = InstallationDateAcceptable(otkDay, newDay) &&
                        installer_->exec() == QDialog::Accepted;
         }

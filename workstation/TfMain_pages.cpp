@@ -16,10 +16,11 @@
 #include "workstation/pages/io_ports_page.h"
 #include "workstation/pages/main_page.h"
 #include "workstation/pages/modes_page.h"
+#include "workstation/pages/operation_shortcuts.h"
 #include "workstation/pages/operational_page.h"
+#include "workstation/pages/operations_page.h"
 #include "workstation/pages/period_page.h"
 #include "workstation/pages/port_settings_page.h"
-#include "workstation/pages/program_parameters_shortcut.h"
 #include "workstation/pages/service_access_panel.h"
 #include "workstation/pages/simulator_page.h"
 #include "workstation/pages/statistics_page.h"
@@ -64,7 +65,8 @@ void TfMain::CreatePages() {
     pages_->addTab(CreateServicePage(), QStringLiteral("Сервис"));
     QWidget* modes = CreateModesPage();
     pages_->addTab(modes, QStringLiteral("Режимы"));
-    InstallProgramParametersShortcut(pages_, modes, *session_);
+    InstallOperationShortcuts(
+        pages_, [this](ServiceOperation operation) { operations_->CheckOperation(operation); });
     extraPageIndex_ = pages_->addTab(CreateExtraPage(), QStringLiteral("Дополнительно..."));
     auto* simulator =
         new SimulatorPage(*session_, [this](const QString& label) { SendLabel(label); });
@@ -87,7 +89,7 @@ void TfMain::CreatePages() {
 QWidget* TfMain::CreateServicePage() {
     servicePages_ = new QTabWidget;
     servicePages_->setObjectName(QStringLiteral("PageControl2"));
-    servicePages_->addTab(EmptyPage("tsOperations"), QStringLiteral("Выбор операции"));
+    servicePages_->addTab(CreateOperationsPage(), QStringLiteral("Выбор операции"));
 
     auto* adjuster = EmptyPage("tsAdjuster");
     auto* layout = new QVBoxLayout(adjuster);

@@ -40,6 +40,8 @@ class SessionModel : public QObject {
     // pages (mode summary, monitoring switches) are made again and announced.
     Outcome<PageRange> ApplySettingsEdit(const std::vector<ImageEdit>& edits);
     void Reanalyse();
+    // The window changed the results itself (a dialog's accept): the pages show them again.
+    void NotifyResultsEdited() { emit resultsChanged(); }
 
     // The service operation "Изменить параметры программы": the editors change the image only
     // while it is selected. Off until the operation boxes or an editor's apply select it.

@@ -23,6 +23,7 @@
 #include "config/widgets/mode_editor_form.h"
 #include "model/data_file.h"
 #include "model/mode_record.h"
+#include "model/service_page.h"
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
@@ -234,6 +235,10 @@ class EditorsWindowTest : public QObject {
             {options + 1, 0},            // input 2 gave "Анемометр" up
             {options + 3, 6},            // input 4 "Анемометр"
             {options + 24, 0x80},        // "Запрет по слабине Л1" on "Out 8"
+            // Alt+click on "Режимы" checked "Изменить параметры программы": its bit 3 in the
+            // requested operations and their copy.
+            {PageOffset(kServicePage) + kRequestedOperationsOffset, 0x08},
+            {PageOffset(kServicePage) + kRequestedOperationsCopyOffset, 0x08},
         };
         QCOMPARE(changed, expected);
 

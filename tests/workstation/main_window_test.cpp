@@ -356,12 +356,15 @@ class MainWindowTest : public QObject {
             QVERIFY(!button->isEnabled());
             QVERIFY(!button->toolTip().isEmpty());
         }
-        // The reading device is not there yet: the operator is told so.
+        // No reading device attached: the status bar says so, no box.
         Find<QAction>(&window, "GetFromCopyr")->trigger();
-        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages.size(), 0);
+        QCOMPARE(Find<QLabel>(&window, "StatusPanel1")->text(),
+                 QStringLiteral("Прибор считывания информации не обнаружен!"));
+        QVERIFY(Find<QAction>(&window, "GetFromCopyr")->isEnabled());
         // No help file next to the program.
         Find<QAction>(&window, "Help")->trigger();
-        QCOMPARE(prompt.messages.size(), 2);
+        QCOMPARE(prompt.messages.size(), 1);
         QVERIFY(prompt.messages.last().contains(QStringLiteral("registrator.html")));
 
         auto* pages = Find<QTabWidget>(&window, "PageControl1");

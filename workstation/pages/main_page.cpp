@@ -17,6 +17,7 @@
 #include "analysis/decode_pipeline.h"
 #include "model/identification_page.h"
 #include "qtui/text_conversion.h"
+#include "workstation/pages/group_colouring.h"
 #include "workstation/session_model.h"
 
 #include <algorithm>
@@ -81,8 +82,10 @@ MainPage::MainPage(SessionModel& session, QWidget* parent)
     leftColumn->setObjectName(QStringLiteral("MainLeftColumn"));
     auto* left = new QVBoxLayout(leftColumn);
     left->setContentsMargins(0, 0, 4, 0);
-    left->addWidget(BuildPassport());
-    left->addWidget(BuildRecorder());
+    passport_ = BuildPassport();
+    recorder_ = BuildRecorder();
+    left->addWidget(passport_);
+    left->addWidget(recorder_);
     left->addWidget(BuildLastOperations());
     left->addStretch();
     // A low window scrolls the identification groups, never the whole page sideways.
@@ -213,8 +216,13 @@ QGroupBox* MainPage::BuildRecorder() {
         if (!regSetup_->isReadOnly())
             emit installationDateEntered(regSetup_->text());
     });
-    AddField(grid, 6, 0, "eOTK_Setup", QStringLiteral("Дата проверки в ОТК"), &Results::eOTK_Setup,
-             0, false, kTextSample);
+    // Shown from the results, taken back only once the window has accepted a typed date.
+    otkSetup_ = AddField(grid, 6, 0, "eOTK_Setup", QStringLiteral("Дата проверки в ОТК"),
+                         &Results::eOTK_Setup, 10, false, kTextSample);
+    otkSetup_->setReadOnly(false);
+    otkSetup_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    connect(otkSetup_, &QLineEdit::editingFinished, this,
+            [this] { emit otkDateEntered(otkSetup_->text()); });
     auto* caption = new QLabel(QStringLiteral("Программа:"));
     version_ = new QLabel;
     version_->setObjectName(QStringLiteral("lVersion"));
@@ -351,6 +359,11 @@ void MainPage::FitColumns(QTreeWidget* list) {
             width = std::max(width, TextWidth(list, list->topLevelItem(row)->text(column)));
         list->setColumnWidth(column, width + kCellPadding);
     }
+}
+
+void MainPage::SetPassportEditable(bool editable) {
+    EnableColoured(passport_, editable);
+    EnableColoured(recorder_, editable);
 }
 
 void MainPage::FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedRow>& rows) {

@@ -38,10 +38,16 @@ class MainPage : public QWidget {
     void ShowResults();
     // The installation date field, edited under the window's rule.
     QLineEdit* installationDateField() const { return regSetup_; }
+    // The ОТК check date field, edited under its own rule.
+    QLineEdit* otkDateField() const { return otkSetup_; }
+    // " Паспорт крана " and " Регистратор параметров " open for editing (the operation
+    // "Изменить идентификационную информацию").
+    void SetPassportEditable(bool editable);
 
   signals:
     // The operator finished typing a date into the installation date field.
     void installationDateEntered(const QString& text);
+    void otkDateEntered(const QString& text);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +77,9 @@ class MainPage : public QWidget {
     Results* results_;
     std::vector<Bound> bound_;
     QLineEdit* regSetup_ = nullptr;
+    QLineEdit* otkSetup_ = nullptr;
+    QGroupBox* passport_ = nullptr;
+    QGroupBox* recorder_ = nullptr;
     QLabel* version_ = nullptr;
     QTreeWidget* gruz_ = nullptr;
     QTreeWidget* calibr_ = nullptr;

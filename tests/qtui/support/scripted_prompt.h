@@ -29,6 +29,9 @@ class ScriptedPrompt final : public Prompt {
 
     // What was shown, in order.
     QStringList messages;
+    // Titles of the titled messages, the untitled ones not counted; in order.
+    QStringList messageTitles;
+    QList<Prompt::Icon> messageIcons;
     QStringList confirmationTexts;
     QStringList textCaptions;
     QStringList textInitials;
@@ -39,6 +42,14 @@ class ScriptedPrompt final : public Prompt {
 
     void ShowMessage(QWidget* parent, const QString& text) override {
         messages << text;
+        if (onMessage)
+            onMessage(parent, text);
+    }
+    void ShowTitledMessage(QWidget* parent, const QString& title, const QString& text,
+                           Prompt::Icon icon) override {
+        messages << text;
+        messageTitles << title;
+        messageIcons << icon;
         if (onMessage)
             onMessage(parent, text);
     }

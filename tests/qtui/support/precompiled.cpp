@@ -1,0 +1,1 @@
+// Anchor of the precompiled Qt header that every Qt test executable reuses.

@@ -23,7 +23,7 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/display_board.h"
-#include "wifitool/looks.h"
+#include "qtui/looks.h"
 #include "wifitool/monitoring_window.h"
 #include "wifitool/options_panel.h"
 

@@ -27,6 +27,7 @@
 #include "model/data_file.h"
 #include "model/ini_file.h"
 #include "protocol/qt/test_monitor_client.h"
+#include "qtui/looks.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "workstation/dialogs/TfIdent.h"
@@ -73,6 +74,9 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
     session_ = new SessionModel(SystemLocaleFormat(), this);
     connect(session_, &SessionModel::resultsChanged, this, &TfMain::ShowResults);
 
+    // "/alt": the second of the programs' looks, before any page is built.
+    if (commandLine_.alternativeSkin)
+        ApplyLook(true, 1);
     monitor_ = new TestMonitorClient(QStringLiteral("ПОСтарт"), this);
     CreateActions();
     CreatePages();

@@ -17,7 +17,7 @@
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "tools/sample/sample_generator.h"
-#include "wifitool/looks.h"
+#include "qtui/looks.h"
 #include "wifitool/monitoring_window.h"
 
 using namespace kovl;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QStyle>
 #include <QtTest>
 
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
+#include "qtui/looks.h"
 #include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 
@@ -386,6 +388,21 @@ class MainWindowTest : public QObject {
         QVERIFY(Find<QTabWidget>(&service, "PageControl1")->isTabVisible(5));
         QVERIFY(Find<QWidget>(&service, "ServiceAccessPanel")->isHidden());
         QVERIFY(!Find<QWidget>(&service, "gbModules")->isHidden());
+    }
+
+    // "/alt" dresses the program in the second look; without it the desktop's look stays.
+    void altSwitchChangesTheLook() {
+        test::ScriptedPrompt prompt;
+        const QColor plainWindow = QApplication::palette().color(QPalette::Window);
+        {
+            TfMain plain(CommandLine{}, Executable());
+            QCOMPARE(QApplication::palette().color(QPalette::Window), plainWindow);
+        }
+        TfMain dressed(ParseCommandLine({QStringLiteral("/alt")}), Executable());
+        QVERIFY(QApplication::palette().color(QPalette::Window) != plainWindow);
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        ApplyLook(false, 0); // the other tests keep the desktop's look
+        QCOMPARE(QApplication::palette().color(QPalette::Window), plainWindow);
     }
 
     // A damaged settings file and a refused command-line file: both said over the painted

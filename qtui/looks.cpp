@@ -1,4 +1,4 @@
-#include "wifitool/looks.h"
+#include "qtui/looks.h"
 
 #include <QApplication>
 #include <QPalette>

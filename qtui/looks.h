@@ -1,6 +1,7 @@
 #pragma once
-// The four selectable looks of the tool ("Обёртка" on) and the plain look of the desktop
-// ("Обёртка" off). A look is a Qt style with a palette; it applies to the whole program.
+// The four selectable looks of the programs (the Wi-Fi tool's "Обёртка" on, the workstation's
+// "/alt") and the plain look of the desktop. A look is a Qt style with a palette; it applies to
+// the whole program.
 
 namespace kovl {
 

@@ -10,6 +10,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include "model/text_trim.h"
+
 namespace kovl {
 namespace {
 
@@ -189,14 +191,6 @@ std::optional<int> ReadNumber(std::string_view text, std::size_t at, std::size_t
     return value;
 }
 
-std::string_view TrimmedBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Parses the date part of `text` from `at`; `at` ends after it.
 std::optional<CivilDate> ParseDateAt(std::string_view text, std::size_t& at,
                                      const LocaleFormat& locale) {
@@ -232,7 +226,7 @@ std::optional<CivilDate> ParseDateAt(std::string_view text, std::size_t& at,
 } // namespace
 
 std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& locale) {
-    text = TrimmedBlanks(text);
+    text = TrimBlanks(text);
     // The number in the "C" form that from_chars reads, with a leading zero so that ",5" and
     // "5," read as 0.5 and 5.
     std::string plain;
@@ -282,7 +276,7 @@ std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& lo
 }
 
 std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleFormat& locale) {
-    text = TrimmedBlanks(text);
+    text = TrimBlanks(text);
     std::size_t at = 0;
     const std::optional<CivilDate> date = ParseDateAt(text, at, locale);
     if (!date || at != text.size())
@@ -291,7 +285,7 @@ std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleForma
 }
 
 std::optional<DateTime> ParseDateAndTime(std::string_view text, const LocaleFormat& locale) {
-    text = TrimmedBlanks(text);
+    text = TrimBlanks(text);
     std::size_t at = 0;
     const std::optional<CivilDate> date = ParseDateAt(text, at, locale);
     if (!date || at >= text.size() || text[at] != ' ')

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/text_trim.h"
+
 namespace kovl {
 
 std::string FormatTonnes(float value, int decimals, const LocaleFormat& locale) {
@@ -14,12 +16,7 @@ std::string ZeroCapacityText(const LocaleFormat& locale) {
 }
 
 std::string_view TrimmedText(std::string_view text) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return TrimSpaceAndControls(text);
 }
 
 bool IsEmptyCapacityText(std::string_view text, const LocaleFormat& locale) {

@@ -10,21 +10,13 @@
 #include "model/cp1251.h"
 #include "model/file_reader.h"
 #include "model/settings_text.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 namespace {
 
 // Settings files are small; anything beyond this is not a settings file.
 constexpr std::size_t kMaxIniSize = 16 * 1024 * 1024;
-
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\v\f\r\n";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
 
 // Lower case of a Windows-1251 byte, for the letters of the code page.
 std::uint8_t FoldByte(std::uint8_t b) {
@@ -71,7 +63,7 @@ std::uint8_t FoldByte(std::uint8_t b) {
 // Names are folded in the code page they are stored in, so two names that share a file line
 // also share an entry in memory. ASCII, by far the usual case, folds without conversion.
 std::string Fold(std::string_view utf8Name) {
-    const std::string_view name = Trim(utf8Name);
+    const std::string_view name = TrimSpaceAndControls(utf8Name);
     bool ascii = true;
     for (const char c : name)
         ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
@@ -135,7 +127,7 @@ IniFile IniFile::ParseUtf8(std::string utf8) {
     std::string_view rest = utf8;
     while (!rest.empty()) {
         const auto end = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, end));
+        const std::string_view line = TrimSpaceAndControls(rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
 
         if (line.empty() || line.front() == ';')
@@ -149,11 +141,11 @@ IniFile IniFile::ParseUtf8(std::string utf8) {
         const auto equals = line.find('=');
         if (!current || equals == std::string_view::npos)
             continue;
-        const std::string_view key = Trim(line.substr(0, equals));
+        const std::string_view key = TrimSpaceAndControls(line.substr(0, equals));
         if (key.empty())
             continue;
         // As on Windows, the first of repeated keys is the one that counts.
-        ini.Set(*current, key, std::string(Trim(line.substr(equals + 1))), true);
+        ini.Set(*current, key, std::string(TrimSpaceAndControls(line.substr(equals + 1))), true);
     }
     return ini;
 }
@@ -173,7 +165,7 @@ const std::string* IniFile::Find(std::string_view section, std::string_view key)
 std::size_t IniFile::SectionFor(std::string_view name) {
     const auto [at, added] = sectionIndex_.try_emplace(Fold(name), sections_.size());
     if (added)
-        sections_.push_back({std::string(Trim(name)), {}});
+        sections_.push_back({std::string(TrimSpaceAndControls(name)), {}});
     return at->second;
 }
 
@@ -181,7 +173,7 @@ void IniFile::Set(std::size_t section, std::string_view key, std::string value, 
     std::vector<Entry>& entries = sections_[section].entries;
     const auto [at, added] = entryIndex_.try_emplace({section, Fold(key)}, entries.size());
     if (added)
-        entries.push_back({std::string(Trim(key)), std::move(value)});
+        entries.push_back({std::string(TrimSpaceAndControls(key)), std::move(value)});
     else if (!keepExisting)
         entries[at->second].value = std::move(value);
 }
@@ -196,7 +188,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     const std::string* value = Find(section, key);
     if (value == nullptr)
         return defaultValue;
-    std::string_view text = Trim(*value);
+    std::string_view text = TrimSpaceAndControls(*value);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     int number = 0;

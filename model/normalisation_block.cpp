@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "model/text_trim.h"
+
 namespace kovl {
 namespace {
 
@@ -14,15 +16,6 @@ constexpr std::size_t NominalOffset(std::size_t mode, std::size_t sensor) {
     return 16 * mode + 8 + 2 * sensor;
 }
 static_assert(NominalOffset(3, 3) + 2 == kNormalisationBlockSize);
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 } // namespace
 

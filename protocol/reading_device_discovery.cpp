@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
+#include "model/text_trim.h"
+
 namespace kovl {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 template <class Matches>
 ReadingDeviceDiscovery Collect(std::span<const SerialPortEntry> enumeration, Matches matches) {
@@ -32,8 +25,8 @@ ReadingDeviceDiscovery Collect(std::span<const SerialPortEntry> enumeration, Mat
 } // namespace
 
 std::string ReadingDevicePortSetting(const IniFile& settings) {
-    return std::string(
-        Trimmed(settings.ReadString(kReadingDevicePortSection, kReadingDevicePortKey, "")));
+    return std::string(TrimSpaceAndControls(
+        settings.ReadString(kReadingDevicePortSection, kReadingDevicePortKey, "")));
 }
 
 ReadingDeviceDiscovery DiscoverReadingDevices(std::span<const SerialPortEntry> enumeration) {
@@ -43,13 +36,13 @@ ReadingDeviceDiscovery DiscoverReadingDevices(std::span<const SerialPortEntry> e
     if (byEnding.found())
         return byEnding;
     return Collect(enumeration, [](std::string_view description) {
-        return Trimmed(description) == kReadingDeviceName;
+        return TrimSpaceAndControls(description) == kReadingDeviceName;
     });
 }
 
 ReadingDeviceDiscovery DiscoverReadingDevice(std::string_view portSetting,
                                              std::span<const SerialPortEntry> enumeration) {
-    const std::string_view named = Trimmed(portSetting);
+    const std::string_view named = TrimSpaceAndControls(portSetting);
     if (named.empty())
         return DiscoverReadingDevices(enumeration);
     ReadingDeviceDiscovery discovery;

@@ -87,7 +87,8 @@ QLineEdit* ModeEditorForm::TextControl(std::string_view name, const QString& acc
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
     edit->setAlignment(Qt::AlignRight);
     NumberKeys keys;
-    keys.digitsOnly = context_.program == EditorProgram::Workstation;
+    keys.accepted =
+        context_.program == EditorProgram::Workstation ? TypedKeys::Number : TypedKeys::Any;
     if (index < 5) // the crane and the four channels
         keys.maxLength = kCapacityTextMaxLength;
     FilterNumberKeys(edit, context_.locale, keys);

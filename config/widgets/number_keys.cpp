@@ -29,8 +29,10 @@ class NumberKeyFilter final : public QObject {
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         QString inserted = typed;
-        if (keys_.digitsOnly) {
-            const std::optional<std::string> accepted = TypedNumberKey(Utf8(typed), locale_);
+        if (keys_.accepted != TypedKeys::Any) {
+            const std::optional<std::string> accepted = keys_.accepted == TypedKeys::Digits
+                                                            ? TypedDigitKey(Utf8(typed))
+                                                            : TypedNumberKey(Utf8(typed), locale_);
             if (!accepted)
                 return true;
             inserted = Q(*accepted);

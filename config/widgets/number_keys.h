@@ -9,9 +9,16 @@ class QLineEdit;
 
 namespace kovl {
 
+// Which characters a field takes from the keyboard.
+enum class TypedKeys {
+    Any,    // every printable character
+    Number, // digits and the decimal separator
+    Digits, // digits only (whole numbers)
+};
+
 struct NumberKeys {
-    bool digitsOnly = true; // digits and the decimal separator only
-    int maxLength = -1;     // typed characters at most; -1 unlimited
+    TypedKeys accepted = TypedKeys::Number;
+    int maxLength = -1; // typed characters at most; -1 unlimited
 };
 
 // Installs the key filter on `field` (owned by the field).

@@ -18,41 +18,12 @@
 #include <utility>
 
 #include "config/number_text.h"
+#include "config/widgets/number_keys.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
 namespace {
-
-// Digits only (eQo, eQnom), or digits with the decimal separator, "." and "," becoming the
-// locale's (eNom, eReal). Control keys and shortcuts are the field's; anything else is dropped.
-class KeyFilter final : public QObject {
-  public:
-    KeyFilter(QLineEdit* field, const LocaleFormat* locale)
-        : QObject(field), field_(field), locale_(locale) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_ || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint() ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        const std::optional<std::string> accepted =
-            locale_ ? TypedNumberKey(Utf8(typed), *locale_) : TypedDigitKey(Utf8(typed));
-        if (!accepted)
-            return true;
-        if (Q(*accepted) == typed)
-            return false;
-        field_->insert(Q(*accepted));
-        return true;
-    }
-
-  private:
-    QLineEdit* field_;
-    const LocaleFormat* locale_; // null: whole numbers
-};
 
 QLineEdit* Field(const char* name, const QString& accessibleName) {
     auto* edit = new QLineEdit;
@@ -167,10 +138,11 @@ TfNormir::TfNormir(LocaleFormat locale, QWidget* parent)
     setTabOrder(sbScale, bbUpdate);
     setTabOrder(bbUpdate, bbCancel);
 
-    eQo->installEventFilter(new KeyFilter(eQo, nullptr));
-    eQnom->installEventFilter(new KeyFilter(eQnom, nullptr));
-    eNom->installEventFilter(new KeyFilter(eNom, &locale_));
-    eReal->installEventFilter(new KeyFilter(eReal, &locale_));
+    // Whole converter counts in eQo, eQnom; tonnes with the locale's separator in eNom, eReal.
+    FilterNumberKeys(eQo, locale_, {TypedKeys::Digits});
+    FilterNumberKeys(eQnom, locale_, {TypedKeys::Digits});
+    FilterNumberKeys(eNom, locale_, {TypedKeys::Number});
+    FilterNumberKeys(eReal, locale_, {TypedKeys::Number});
 
     connect(lvSens, &QTreeWidget::currentItemChanged, this, &TfNormir::RowSelected);
     connect(eQo, &QLineEdit::editingFinished, this, [this] { LeaveValue(); });

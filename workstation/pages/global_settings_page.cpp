@@ -32,18 +32,16 @@ void GlobalSettingsPage::SetFormEditable(bool editable) {
 }
 
 void GlobalSettingsPage::Apply() {
-    if (!CanEdit())
-        return;
-    PageBuffer page = CopyOfPage(kOptionsPage);
-    SettingsForm others = InitialSettingsForm(session_.locale());
-    if (portControls_)
-        portControls_(others);
-    else
-        ShowPortSettings(page, EditorProgram::Workstation, others); // the stored values
-    if (!form_->Apply(page, std::move(others)).ok())
-        return;
-    WritePage(kOptionsPage, page);
-    SetProgramParametersSelected(true);
+    const bool written = ApplyToPage(kOptionsPage, [this](PageBuffer& page) {
+        SettingsForm others = InitialSettingsForm(session_.locale());
+        if (portControls_)
+            portControls_(others);
+        else
+            ShowPortSettings(page, EditorProgram::Workstation, others); // the stored values
+        return form_->Apply(page, std::move(others));
+    });
+    if (written)
+        SetProgramParametersSelected(true);
 }
 
 } // namespace kovl

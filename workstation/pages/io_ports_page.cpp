@@ -28,13 +28,8 @@ void IoPortsPage::SetFormEditable(bool editable) {
 }
 
 void IoPortsPage::Apply() {
-    if (!CanEdit())
-        return;
-    PageBuffer page = CopyOfPage(kOptionsPage);
-    if (!form_->Apply(page).ok())
-        return;
-    WritePage(kOptionsPage, page);
-    SetProgramParametersSelected(true);
+    if (ApplyToPage(kOptionsPage, [this](PageBuffer& page) { return form_->Apply(page); }))
+        SetProgramParametersSelected(true);
 }
 
 } // namespace kovl

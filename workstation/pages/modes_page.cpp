@@ -73,13 +73,10 @@ void ModesPage::SetFormEditable(bool editable) {
 }
 
 void ModesPage::ApplyMode(bool shiftHeld) {
-    if (!CanEdit())
-        return;
     const int mode = form_->editedMode();
-    PageBuffer page = CopyOfPage(ModePage(mode));
-    if (!form_->Apply(page, shiftHeld).ok())
+    if (!ApplyToPage(ModePage(mode),
+                     [&](PageBuffer& page) { return form_->Apply(page, shiftHeld); }))
         return;
-    WritePage(ModePage(mode), page);
     form_->SetStoredPairs(StoredPairsOf(session_.image().all()));
 }
 

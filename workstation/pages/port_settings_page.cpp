@@ -36,12 +36,7 @@ void PortSettingsPage::SetFormEditable(bool editable) {
 }
 
 void PortSettingsPage::Apply() {
-    if (!CanEdit())
-        return;
-    PageBuffer page = CopyOfPage(kOptionsPage);
-    if (!form_->Apply(page).ok())
-        return;
-    WritePage(kOptionsPage, page);
+    ApplyToPage(kOptionsPage, [this](PageBuffer& page) { return form_->Apply(page); });
 }
 
 } // namespace kovl

@@ -44,6 +44,17 @@ class SettingsPage : public QWidget {
     // Writes an applied buffer into the image; the results that follow the settings are
     // announced by the session.
     void WritePage(std::size_t page, const PageBuffer& bytes);
+    // The whole apply of a form: nothing without CanEdit(), `apply` works on a copy of `page`
+    // and only an accepted copy is written. True when it was written.
+    template <class Apply> bool ApplyToPage(std::size_t page, Apply&& apply) {
+        if (!CanEdit())
+            return false;
+        PageBuffer bytes = CopyOfPage(page);
+        if (!apply(bytes).ok())
+            return false;
+        WritePage(page, bytes);
+        return true;
+    }
     // The form inside a scroll area, so a small screen still reaches every field.
     static QWidget* Scrolled(QWidget* form);
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct LinkContractCase {
 
 inline std::string LinkContractCaseName(const testing::TestParamInfo<LinkContractCase>& info) {
     return info.param.name;
+}
+// Test listings name the link instead of dumping the case's bytes.
+inline void PrintTo(const LinkContractCase& link, std::ostream* out) {
+    *out << link.name;
 }
 
 class LinkContract : public testing::TestWithParam<LinkContractCase> {

@@ -19,8 +19,7 @@ class WidgetPrompt final : public Prompt {
         return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     }
-    bool ConfirmWithCaption(QWidget* parent, const QString& caption,
-                            const QString& text) override {
+    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
         return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     }

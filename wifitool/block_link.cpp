@@ -109,7 +109,7 @@ Status BlockLink::WriteDeviceClock(const ClockDateTime& value, int dayOfWeek) {
     });
 }
 
-QString FailureText(const Failure& failure) {
+QString ExchangeFailureText(const Failure& failure) {
     QString text = Q(failure.message);
     if (!failure.detail.empty())
         text += u'\n' + Q(failure.detail);

@@ -58,6 +58,6 @@ class BlockLink {
 };
 
 // What a failed exchange shows in its message box: the message and, on its own line, the detail.
-QString FailureText(const Failure& failure);
+QString ExchangeFailureText(const Failure& failure);
 
 } // namespace kovl

@@ -45,7 +45,7 @@ std::optional<ClockDateTime> ClockFromFields(const QString& timeText, const QStr
     if (!time.isValid() || !date.isValid() || date.year() < kFirstClockYear ||
         date.year() > kLastClockYear)
         return std::nullopt;
-    return ClockDateTime{date.year(),  date.month(),  date.day(),
+    return ClockDateTime{date.year(), date.month(),  date.day(),
                          time.hour(), time.minute(), time.second()};
 }
 
@@ -62,8 +62,8 @@ ClockSheet::ClockSheet(EditorHost& host, QWidget* parent)
                               deviceDate_);
     auto* computer = ClockGroup("computerClockGroup", QStringLiteral("Часы компьютера"),
                                 computerTime_, computerDate_);
-    auto* sync = SheetButton("bSyncClock",
-                             QStringLiteral("Синхронизировать часы прибора КОВЛ с часами компьютера"));
+    auto* sync = SheetButton(
+        "bSyncClock", QStringLiteral("Синхронизировать часы прибора КОВЛ с часами компьютера"));
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(device);

@@ -82,8 +82,7 @@ IdentificationSheetWidget::IdentificationSheetWidget(EditorHost& host, bool fact
     AddRow(craneForm, eMarka_, QStringLiteral("Тип крана"));
     AddRow(craneForm, eNumber_, QStringLiteral("Зав. номер"), QStringLiteral("Зав. номер крана"));
     AddRow(craneForm, eYear_, QStringLiteral("Год выпуска"), QStringLiteral("Год выпуска крана"));
-    AddRow(craneForm, eProd_, QStringLiteral("Изготовитель"),
-           QStringLiteral("Изготовитель крана"));
+    AddRow(craneForm, eProd_, QStringLiteral("Изготовитель"), QStringLiteral("Изготовитель крана"));
     AddRow(craneForm, eOwner_, QStringLiteral("Владелец"));
     AddRow(craneForm, eGroup_, QStringLiteral("Группа классификации (режима) крана"));
     AddRow(craneForm, eEnter_, QStringLiteral("Дата ввода крана в эксплуатацию"));
@@ -102,8 +101,8 @@ IdentificationSheetWidget::IdentificationSheetWidget(EditorHost& host, bool fact
            QStringLiteral("№ удостоверения, дата и место выдачи"));
     AddRow(installerForm, installerValidity_, QStringLiteral("Срок действия удостоверения"));
 
-    auto* write = SheetButton("bIdentWrite",
-                              QStringLiteral("Записать идентификационную информацию в КОВЛ"));
+    auto* write =
+        SheetButton("bIdentWrite", QStringLiteral("Записать идентификационную информацию в КОВЛ"));
     auto* columns = new QHBoxLayout;
     columns->addWidget(recorder, 1);
     columns->addWidget(crane, 1);
@@ -177,8 +176,10 @@ void IdentificationSheetWidget::Put() {
         {eOTK_Setup_, &sheet_.eOTK_Setup},
     };
     // QLineEdit shows the device's texts as they are, never as markup.
-    for (const auto& [field, text] : texts)
+    for (const auto& [field, text] : texts) {
         field->setText(Q(*text));
+        field->setCursorPosition(0); // a long text shows from its start
+    }
     UpdateInstaller();
 }
 
@@ -277,8 +278,8 @@ void IdentificationSheetWidget::Write() {
     if (!host_.link().ConfirmWrite(host_.dialogParent()))
         return;
     PageBytes page{};
-    const Status built = AssembleDeviceIdentificationPage(Passport(), host_.blocks().page6,
-                                                          host_.locale(), page);
+    const Status built =
+        AssembleDeviceIdentificationPage(Passport(), host_.blocks().page6, host_.locale(), page);
     if (!built) {
         CurrentPrompt().ShowMessage(host_.dialogParent(), Q(built.message()));
         return;

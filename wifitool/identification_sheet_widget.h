@@ -29,8 +29,7 @@ class IdentificationSheetWidget : public QWidget {
     Q_OBJECT
 
   public:
-    IdentificationSheetWidget(EditorHost& host, bool factoryMode,
-                              std::vector<std::string> otkNames,
+    IdentificationSheetWidget(EditorHost& host, bool factoryMode, std::vector<std::string> otkNames,
                               std::function<QString()> adjusterName, QWidget* parent = nullptr);
 
     bool Load();

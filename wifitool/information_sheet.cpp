@@ -81,9 +81,8 @@ bool InformationSheet::Load() {
 }
 
 bool InformationSheet::LoadTemplate() {
-    const auto bytes =
-        ReadFileBytes(programFolder_ / ToPath(QString::fromUtf8(kInformationTemplateName)),
-                      kMaxTemplateSize);
+    const auto bytes = ReadFileBytes(
+        programFolder_ / ToPath(QString::fromUtf8(kInformationTemplateName)), kMaxTemplateSize);
     if (!bytes)
         return false;
     const std::string cp1251(bytes.value().begin(), bytes.value().end());

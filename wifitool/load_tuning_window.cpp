@@ -74,6 +74,7 @@ LoadTuningWindow::LoadTuningWindow(BlockLink& link, DeviceBlocks& blocks, Status
     layout->addWidget(BuildTop());
     layout->addWidget(details_);
     ChainTabOrder(this);
+    NoDefaultButtons(this);
 
     poll_.setInterval(kTuningPollMs);
     connect(&poll_, &QTimer::timeout, this, &LoadTuningWindow::PollTick);
@@ -127,7 +128,8 @@ QGroupBox* LoadTuningWindow::BuildCorrection() {
     deReal_ = TonnesSpin("deReal", 999.0, 1);
     recalculate_ = SheetButton("bRecalculate", QStringLiteral("Пересчитать и записать"));
     auto* layout = new QHBoxLayout(group);
-    layout->addWidget(CaptionFor(deNominal_, QStringLiteral("Номинальная нагрузка \nдля лебёдки, т"),
+    layout->addWidget(CaptionFor(deNominal_,
+                                 QStringLiteral("Номинальная нагрузка \nдля лебёдки, т"),
                                  QStringLiteral("Номинальная нагрузка для лебёдки, т")));
     layout->addWidget(deNominal_);
     layout->addWidget(CaptionFor(deReal_, QStringLiteral("Реальная нагрузка\nна лебёдке, т"),
@@ -144,8 +146,8 @@ QGroupBox* LoadTuningWindow::BuildSensor(int k) {
     const QString number = QString::number(k + 1);
     const QString caption = QStringLiteral("Датчик №") + number;
     panel.box = NewGroup(Utf8(QStringLiteral("grpSensor") + number), caption);
-    panel.zero = PointSpin(QStringLiteral("seZero") + number,
-                           caption + QStringLiteral(": нормировка 0%"));
+    panel.zero =
+        PointSpin(QStringLiteral("seZero") + number, caption + QStringLiteral(": нормировка 0%"));
     panel.nominal = PointSpin(QStringLiteral("seNominal") + number,
                               caption + QStringLiteral(": нормировка 100%"));
     panel.units = ShownField("", caption + QStringLiteral(": единиц АЦП на тонну"));
@@ -164,7 +166,8 @@ QGroupBox* LoadTuningWindow::BuildSensor(int k) {
     form->addRow(new QLabel(QStringLiteral("Дельта АЦП")), panel.delta);
     form->addRow(panel.accept);
     for (int row = 0; row < 4; ++row)
-        if (auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget()))
+        if (auto* label =
+                qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget()))
             label->setBuddy(form->itemAt(row, QFormLayout::FieldRole)->widget());
 
     connect(panel.zero, &QSpinBox::valueChanged, this, [this, k] { UpdateSensor(k); });
@@ -211,7 +214,7 @@ void LoadTuningWindow::done(int result) {
 }
 
 void LoadTuningWindow::ReportFailure(const Failure& failure) {
-    CurrentPrompt().ShowMessage(this, FailureText(failure));
+    CurrentPrompt().ShowMessage(this, ExchangeFailureText(failure));
 }
 
 LoadTuningWindow::PollResult LoadTuningWindow::Poll() {
@@ -298,6 +301,7 @@ void LoadTuningWindow::ChooseWinch(int index) {
         return;
     }
     chosen_ = index;
+    winch_->setCurrentIndex(index);
     const TuningWinch& winch = winches_[static_cast<std::size_t>(index)];
     const ModeRecord mode = DecodeModeRecord(blocks_.mode(loadedMode_));
     SetExpanded(true);
@@ -332,8 +336,8 @@ void LoadTuningWindow::UpdateSensor(int k) {
     const int delta = panel.nominal->value() - panel.zero->value();
     panel.delta->setText(QString::number(delta));
     const ModeRecord mode = DecodeModeRecord(blocks_.mode(loadedMode_ == 0 ? 1 : loadedMode_));
-    panel.units->setText(
-        Q(AdcUnitsPerTonneText(delta, mode.channelCapacities[static_cast<std::size_t>(k)], locale_)));
+    panel.units->setText(Q(
+        AdcUnitsPerTonneText(delta, mode.channelCapacities[static_cast<std::size_t>(k)], locale_)));
 }
 
 void LoadTuningWindow::Recalculate() {
@@ -373,8 +377,8 @@ bool LoadTuningWindow::Accept(int k) {
     poll_.stop();
     SensorPanel& panel = sensors_[static_cast<std::size_t>(k)];
     PageBytes page0 = blocks_.page0;
-    if (const Status stored = StoreSensorPoints(page0, loadedMode_, k, panel.zero->value(),
-                                                panel.nominal->value());
+    if (const Status stored =
+            StoreSensorPoints(page0, loadedMode_, k, panel.zero->value(), panel.nominal->value());
         !stored) {
         CurrentPrompt().ShowMessage(this, Q(stored.message()));
         return false;

@@ -18,12 +18,12 @@
 
 #include <cmath>
 
+#include "analysis/format.h"
+#include "config/otk_date.h"
 #include "qtui/access_code.h"
 #include "qtui/program_folders.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "analysis/format.h"
-#include "config/otk_date.h"
 #include "wifitool/block_link.h"
 #include "wifitool/display_board.h"
 #include "wifitool/load_tuning_window.h"
@@ -132,7 +132,8 @@ void WifiMainWindow::BuildDeviceWindows() {
     setup.programFolder = ProgramFolder(executable_);
     setup.adjusterName = [this] { return options_->adjusterName(); };
     editor_ = new ParameterEditor(*blockLink_, blocks_, std::move(setup), labels, this);
-    tuning_ = new LoadTuningWindow(*blockLink_, blocks_, status_, monitoring_, locale, labels, this);
+    tuning_ =
+        new LoadTuningWindow(*blockLink_, blocks_, status_, monitoring_, locale, labels, this);
     serviceMode_ = new ServiceModeWindow(*blockLink_, blocks_, status_, labels, this);
     serviceMode_->SetPanelLock([this](int ms) { LockPanelFor(ms); });
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -35,19 +36,11 @@ NormalisationSheet::NormalisationSheet(EditorHost& host, OptionsEditing& options
     setObjectName(QStringLiteral("normalisationSheet"));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("normalisationTabs"));
+    tabs_->tabBar()->setAccessibleName(QStringLiteral("Нормировки и настройки"));
     tabs_->addTab(BuildList(), QStringLiteral("Нормировки"));
 
-    auto* settings = new QWidget;
+    QWidget* settings = Scrolled(options_.portForm());
     settings->setObjectName(QStringLiteral("settingsTab"));
-    auto* settingsLayout = new QVBoxLayout(settings);
-    PortSettingsForm* ports = options_.portForm();
-    settingsLayout->addWidget(Scrolled(ports), 1);
-    auto* writeSettings = options_.NewWriteButton("bbPortsWrite");
-    auto* row = new QHBoxLayout;
-    row->addWidget(writeSettings);
-    row->addStretch(1);
-    settingsLayout->addLayout(row);
-    ChainTabOrder(settings);
     tabs_->addTab(settings, QStringLiteral("Настройки"));
 
     auto* layout = new QVBoxLayout(this);
@@ -75,17 +68,16 @@ QWidget* NormalisationSheet::BuildList() {
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < table_->rowCount(); ++r)
         for (int c = 0; c < kColumns; ++c)
             table_->setItem(r, c, new QTableWidgetItem);
     int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();
     for (int r = 0; r < table_->rowCount(); ++r)
         height += table_->rowHeight(r);
-    table_->setMinimumHeight(height);
-    table_->setMinimumWidth(table_->fontMetrics().horizontalAdvance(
-                                QStringLiteral("Режим №4 Датчик №4 АЦП при 100% АЦП при 100% Дельта")) +
-                            80);
+    table_->setFixedHeight(height);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     panel_ = NewGroup("normirPanel", QString());
     zero_ = NewTextField("Q0", QString());
@@ -106,16 +98,22 @@ QWidget* NormalisationSheet::BuildList() {
     write_ = NewButton("bNormirWrite", QStringLiteral("Записать нормировки в КОВЛ"));
     write_->setEnabled(false);
 
+    auto* left = new QVBoxLayout;
+    left->addWidget(table_);
+    auto* writeRow = new QHBoxLayout;
+    writeRow->addWidget(write_);
+    writeRow->addStretch(1);
+    left->addLayout(writeRow);
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(panel_);
     right->addStretch(1);
-    right->addWidget(write_);
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(table_, 1);
+    layout->addLayout(left);
     layout->addLayout(right);
+    layout->addStretch(1);
 
-    connect(table_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { EditRow(row); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditRow(row); });
     // The keyboard's way to the panel.
     connect(table_, &QTableWidget::cellActivated, this, [this](int row, int) { EditRow(row); });
     connect(apply, &QPushButton::clicked, this, &NormalisationSheet::ApplyRow);

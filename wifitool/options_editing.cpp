@@ -24,13 +24,11 @@ OptionsEditing::OptionsEditing(EditorHost& host, QObject* parent) : QObject(pare
     connect(ports_, &PortSettingsForm::applyRequested, this, [this] { Apply(Ports); });
     connect(ports_, &PortSettingsForm::monitorLabel, this,
             [this](const QString& label) { host_.SendLabel(label); });
-}
-
-QPushButton* OptionsEditing::NewWriteButton(const char* objectName) {
-    auto* button = new QPushButton(QStringLiteral("Записать настройки в КОВЛ"));
-    button->setObjectName(QString::fromLatin1(objectName));
-    connect(button, &QPushButton::clicked, this, &OptionsEditing::Write);
-    return button;
+    const QString write = QStringLiteral("Записать настройки в КОВЛ");
+    for (QPushButton* button :
+         {global_->AddButton("bbOptionsWrite", write), io_->AddButton("bbIOWrite", write),
+          ports_->AddButton("bbPortsWrite", write)})
+        connect(button, &QPushButton::clicked, this, &OptionsEditing::Write);
 }
 
 bool OptionsEditing::Read() {

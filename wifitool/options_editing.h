@@ -2,7 +2,7 @@
 // The options block (page 5) in the parameter editor: one buffer shown on two sheets, the
 // global settings and the I/O ports on "Глобальные настройки", the port settings on the tab
 // "Настройки". Each of the three "Применить" updates its part of the buffer and marks itself;
-// "Записать настройки в КОВЛ", on both sheets, writes the buffer only after an apply.
+// "Записать настройки в КОВЛ", beside each "Применить", writes the buffer only after an apply.
 
 #include <QObject>
 
@@ -35,8 +35,6 @@ class OptionsEditing : public QObject {
     GlobalSettingsForm* globalForm() const { return global_; }
     IoPortsForm* ioForm() const { return io_; }
     PortSettingsForm* portForm() const { return ports_; }
-    // A "Записать настройки в КОВЛ" for a sheet, tied to Write().
-    QPushButton* NewWriteButton(const char* objectName);
 
     // Page 5 read into the buffer, all three forms shown from it, the marks cleared.
     bool Read();

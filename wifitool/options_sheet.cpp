@@ -1,7 +1,6 @@
 #include "wifitool/options_sheet.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@ OptionsSheet::OptionsSheet(OptionsEditing& options, bool factoryMode, QWidget* p
     setObjectName(QStringLiteral("optionsSheet"));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("optionsTabs"));
+    tabs_->tabBar()->setAccessibleName(QStringLiteral("Глобальные настройки"));
     tabs_->addTab(Scrolled(options.globalForm()), QStringLiteral("Глобальные настройки"));
     // The I/O configuration and the mechanism control belong to the factory.
     if (factoryMode) {
@@ -29,14 +29,9 @@ OptionsSheet::OptionsSheet(OptionsEditing& options, bool factoryMode, QWidget* p
     }
     options.SetMechanismsVisible(factoryMode);
 
-    auto* write = options.NewWriteButton("bbOptionsWrite");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(write);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(buttons);
     ChainTabOrder(this);
 }
 

@@ -32,6 +32,8 @@ namespace kovl {
 
 namespace {
 
+constexpr int kWideScreen = 1600;
+
 QPushButton* BlockButton(const char* name, const QString& text, const QString& accessibleName) {
     QPushButton* button = SheetButton(name, text);
     button->setAccessibleName(accessibleName);
@@ -87,6 +89,7 @@ ParameterEditor::ParameterEditor(BlockLink& link, DeviceBlocks& blocks, Paramete
     layout->addLayout(top, 1);
     layout->addWidget(BuildLastOperations());
     ChainTabOrder(this);
+    NoDefaultButtons(this);
 }
 
 ParameterEditor::~ParameterEditor() = default;
@@ -97,20 +100,21 @@ QWidget* ParameterEditor::BuildButtons() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     // The captions break where the device's program breaks them.
-    auto* identification = BlockButton("identificationButton",
-                                       QStringLiteral("Идентификационная \nинформация"),
-                                       QStringLiteral("Идентификационная информация"));
+    auto* identification =
+        BlockButton("identificationButton", QStringLiteral("Идентификационная \nинформация"),
+                    QStringLiteral("Идентификационная информация"));
     auto* modes = BlockButton("modesButton", QStringLiteral("Режимы \nработы крана"),
                               QStringLiteral("Режимы работы крана"));
-    auto* normalisation = BlockButton("normalisationButton", QStringLiteral("Нормировки \nи настройки"),
-                                      QStringLiteral("Нормировки и настройки"));
+    auto* normalisation =
+        BlockButton("normalisationButton", QStringLiteral("Нормировки \nи настройки"),
+                    QStringLiteral("Нормировки и настройки"));
     auto* clock = BlockButton("clockButton", QStringLiteral("Настройка часов"),
                               QStringLiteral("Настройка часов"));
     auto* options = BlockButton("optionsButton", QStringLiteral("Глобальные настройки"),
                                 QStringLiteral("Глобальные настройки"));
-    informationButton_ = BlockButton("informationButton",
-                                     QStringLiteral("Информация об ограничителе"),
-                                     QStringLiteral("Информация об ограничителе"));
+    informationButton_ =
+        BlockButton("informationButton", QStringLiteral("Информация об ограничителе"),
+                    QStringLiteral("Информация об ограничителе"));
     informationButton_->setVisible(setup_.factoryMode);
     for (QPushButton* button :
          {identification, modes, normalisation, clock, options, informationButton_}) {
@@ -158,13 +162,21 @@ QWidget* ParameterEditor::BuildLastOperations() {
 void ParameterEditor::Open() {
     setWindowTitle(QString::fromUtf8(kEditorInitialCaption));
     HideSheets();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        resize(available.width() * 9 / 10, available.height() * 9 / 10);
-        move(available.center() - rect().center());
-    }
     setModal(true);
-    show();
+    // The mode editor is wide: a laptop's screen is given to it whole.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry().width() < kWideScreen) {
+        // Not every desktop maximises a dialog: it is given the screen too.
+        setGeometry(screen->availableGeometry());
+        showMaximized();
+    } else {
+        if (screen) {
+            const QRect available = screen->availableGeometry();
+            resize(available.width() * 9 / 10, available.height() * 9 / 10);
+            move(available.center() - rect().center());
+        }
+        show();
+    }
     raise();
     activateWindow();
     ReadLastOperations();
@@ -220,7 +232,8 @@ bool ParameterEditor::ReadDone(const Status& read, const QString& message,
     // A block that did not come cannot be shown, nor written from what it would have shown.
     HideSheets();
     if (read.kind() == FailureKind::Checksum) {
-        setWindowTitle(DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
+        setWindowTitle(
+            DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
         ClearLastOperations();
         if (!crcMessage.isEmpty())
             CurrentPrompt().ShowMessage(this, crcMessage);
@@ -236,7 +249,7 @@ bool ParameterEditor::WriteDone(const Status& written) {
         return true;
     if (written.kind() == FailureKind::Checksum)
         setWindowTitle(DirectLinkCaption(written, QString::fromUtf8(kEditorCaption)));
-    CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
+    CurrentPrompt().ShowMessage(this, ExchangeFailureText(written.failure()));
     return false;
 }
 
@@ -250,7 +263,8 @@ void ParameterEditor::ReadLastOperations() {
         // The fields never keep the records of another reading.
         ClearLastOperations();
         if (read.kind() == FailureKind::Checksum)
-            setWindowTitle(DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
+            setWindowTitle(
+                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
         return;
     }
     setWindowTitle(QString::fromUtf8(kEditorCaption));

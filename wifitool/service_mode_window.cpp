@@ -50,7 +50,8 @@ ServiceModeWindow::ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, Stat
 
     vibor_ = SheetButton("bVibor", QStringLiteral("Выбор датчика"));
     live_ = PlainLabel(QString(), "lAdcCode");
-    live_->setMinimumWidth(live_->fontMetrics().horizontalAdvance(QStringLiteral("4  Д4:65535")) * 2);
+    live_->setMinimumWidth(live_->fontMetrics().horizontalAdvance(QStringLiteral("4  Д4:65535")) *
+                           2);
     QFont big = live_->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
@@ -68,6 +69,7 @@ ServiceModeWindow::ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, Stat
     layout->addWidget(BuildCorrection());
     layout->addWidget(BuildRelays());
     ChainTabOrder(this);
+    NoDefaultButtons(this);
 
     timer_.setInterval(timings_.tickMs);
     connect(&timer_, &QTimer::timeout, this, &ServiceModeWindow::Tick);
@@ -80,8 +82,9 @@ ServiceModeWindow::ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, Stat
 ServiceModeWindow::~ServiceModeWindow() = default;
 
 QWidget* ServiceModeWindow::BuildNormalisation() {
-    QGroupBox* group = NewGroup("grpCurrentNormir",
-                                QStringLiteral("Текущие нормировки по выбранному датчику для данного режима"));
+    QGroupBox* group =
+        NewGroup("grpCurrentNormir",
+                 QStringLiteral("Текущие нормировки по выбранному датчику для данного режима"));
     nol_ = SheetButton("bNol", QStringLiteral("Нормировка  \"0%\""));
     nominal_ = SheetButton("bNominal", QStringLiteral("Нормировка \"100%\""));
     zero_ = ShownField("eZero", QString());
@@ -290,8 +293,8 @@ void ServiceModeWindow::RelaysChanged() {
         labels_(QStringLiteral("WiFiReles"));
     // While a tick holds the link the command finds it busy; the tick's next command carries
     // the new relay byte all the same.
-    (void)link_.ServiceCommand(ServiceModeCommand(static_cast<std::uint8_t>(selected_),
-                                                  ServiceAction::None, relayByte_));
+    (void)link_.ServiceCommand(
+        ServiceModeCommand(static_cast<std::uint8_t>(selected_), ServiceAction::None, relayByte_));
 }
 
 bool ServiceModeWindow::HasSensor() const {
@@ -346,7 +349,7 @@ ServiceModeWindow::Step ServiceModeWindow::Recalculate() {
     StampDataVersion(page0);
     const Status written = link_.WriteBlock(kNormalisationPage, page0);
     if (!written) {
-        CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
+        CurrentPrompt().ShowMessage(this, ExchangeFailureText(written.failure()));
         return written.kind() == FailureKind::Verify ? Step::Go : Step::Failed;
     }
     blocks_.page0 = page0;

@@ -42,8 +42,8 @@ class ServiceModeWindow : public QDialog {
     Q_OBJECT
 
   public:
-    ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, StatusBuffer& status,
-                      LabelSink labels, QWidget* parent = nullptr);
+    ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, StatusBuffer& status, LabelSink labels,
+                      QWidget* parent = nullptr);
     ~ServiceModeWindow() override;
 
     // What closing does to the main window: its panel locked for `ms`.

@@ -38,4 +38,11 @@ QLabel* PlainLabel(const QString& text, const char* objectName) {
     return label;
 }
 
+void NoDefaultButtons(QWidget* dialog) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
 } // namespace kovl

@@ -17,5 +17,8 @@ QPushButton* SheetButton(const char* objectName, const QString& text);
 QLineEdit* ShownField(const char* objectName, const QString& accessibleName);
 // A label that never interprets its text as markup.
 QLabel* PlainLabel(const QString& text, const char* objectName = nullptr);
+// No button of `dialog` answers Enter typed into a field: an Enter must never read a block
+// again over the edits, nor write one.
+void NoDefaultButtons(QWidget* dialog);
 
 } // namespace kovl

@@ -72,9 +72,9 @@ class WifiBlockCliTest : public QObject {
             const int offset = page == 0 ? 20 : (page >= 22 ? 500 : 44);
             changed[offset] = static_cast<char>(changed[offset] ^ 0x21);
             QVERIFY(WriteFile(file, changed));
-            const CliRun write = RunCli(Block(QStringLiteral("write"), simulator.port(), page)
-                                        << file << QStringLiteral("--name")
-                                        << QStringLiteral("Сидоров"));
+            const CliRun write =
+                RunCli(Block(QStringLiteral("write"), simulator.port(), page)
+                       << file << QStringLiteral("--name") << QStringLiteral("Сидоров"));
             QCOMPARE(write.exitCode, 0);
             QVERIFY2(write.err.isEmpty(), write.err.constData());
             expected[page * 528 + offset] = changed[offset];
@@ -163,8 +163,8 @@ class WifiBlockCliTest : public QObject {
         FaultPeer peer(*image_);
         const bool writing = action == QStringLiteral("write");
         peer.plan = [fault, writing](const ParsedRequest& request, int) {
-            const bool target = writing ? request.function == kFunctionWrite
-                                        : request.function == kFunctionRead;
+            const bool target =
+                writing ? request.function == kFunctionWrite : request.function == kFunctionRead;
             return target ? Reaction{static_cast<Fault>(fault)} : Reaction{};
         };
         const QString file = dir_.filePath(QStringLiteral("failed.bin"));

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,15 +40,16 @@ QPushButton* Button(QWidget* window, const char* name) {
 }
 
 bool IsRead(const ParsedRequest& request, std::uint16_t page) {
-    return request.function == kFunctionRead && request.subCode == kReadPage && request.page == page;
+    return request.function == kFunctionRead && request.subCode == kReadPage &&
+           request.page == page;
 }
 
 bool IsWrite(const ParsedRequest& request) {
     return request.function == kFunctionWrite;
 }
 
-const QRegularExpression kCrcCaption(
-    QStringLiteral("^Ошибка прямой связи! Перезапустите прибор КОВЛ!   [0-9A-F]{2} и [0-9A-F]{2}$"));
+const QRegularExpression kCrcCaption(QStringLiteral(
+    "^Ошибка прямой связи! Перезапустите прибор КОВЛ!   [0-9A-F]{2} и [0-9A-F]{2}$"));
 
 } // namespace
 
@@ -86,7 +87,7 @@ class WifiEditorFaultsTest : public QObject {
         QVERIFY(editor.currentSheet() != nullptr);
         peer.plan = [page](const ParsedRequest& request, int) {
             return IsRead(request, static_cast<std::uint16_t>(page)) ? Reaction{Fault::Garble}
-                                                                      : Reaction{};
+                                                                     : Reaction{};
         };
         Button(&editor, button.toLatin1().constData())->click();
         QVERIFY2(kCrcCaption.match(editor.windowTitle()).hasMatch(),
@@ -124,7 +125,7 @@ class WifiEditorFaultsTest : public QObject {
         ParameterEditor& editor = Open(fixture, peer);
         peer.plan = [page](const ParsedRequest& request, int) {
             return IsRead(request, static_cast<std::uint16_t>(page)) ? Reaction{Fault::Drop}
-                                                                      : Reaction{};
+                                                                     : Reaction{};
         };
         Button(&editor, button.toLatin1().constData())->click();
         QCOMPARE(fixture.prompt.messages, QStringList{message});

@@ -160,7 +160,8 @@ class WifiIdentificationSheetTest : public QObject {
             QVERIFY(!Field(&editor, "eRegSetup")->text().isEmpty());
             QVERIFY(!Find<QWidget>(&editor, "grpInstaller")->isVisible());
             Field(&editor, "eMarka")->setFocus();
-            QTest::keyClick(Field(&editor, "eMarka"), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(Field(&editor, "eMarka"), Qt::Key_N,
+                            Qt::ControlModifier | Qt::AltModifier);
             QCOMPARE(Field(&editor, "eRegSetup")->text().isEmpty(), factory);
             QCOMPARE(Find<QWidget>(&editor, "grpInstaller")->isVisible(), factory);
             QCOMPARE(Field(&editor, "eInstallerName")->text().isEmpty(), factory);

@@ -65,8 +65,8 @@ class WifiLoadTuningTest : public QObject {
         QCOMPARE(tuning.loadedMode(), 1);
         QVERIFY(winch->isVisible());
         QCOMPARE(winch->currentIndex(), -1);
-        QCOMPARE(Items(winch),
-                 (QStringList{QStringLiteral("Лебёдка 1 - 10т"), QStringLiteral("Лебёдка 3 - 4т")}));
+        QCOMPARE(Items(winch), (QStringList{QStringLiteral("Лебёдка 1 - 10т"),
+                                            QStringLiteral("Лебёдка 3 - 4т")}));
         QCOMPARE(Find<QLineEdit>(&tuning, "eMode")->text(), QStringLiteral("1"));
         QVERIFY(!tuning.expanded());
 
@@ -176,8 +176,8 @@ class WifiLoadTuningTest : public QObject {
         Find<QDoubleSpinBox>(&tuning, "deReal")->setValue(3.5);
         tuning.Recalculate();
         QCOMPARE(fixture.prompt.messages.size(), 1);
-        QVERIFY2(fixture.prompt.messages.first().startsWith(
-                     QStringLiteral("Нормировки не записаны в прибор! Прибор не подтвердил запись")),
+        QVERIFY2(fixture.prompt.messages.first().startsWith(QStringLiteral(
+                     "Нормировки не записаны в прибор! Прибор не подтвердил запись")),
                  qPrintable(fixture.prompt.messages.first()));
         QVERIFY(Find<QPushButton>(&tuning, "bRecalculate")->isEnabled());
     }

@@ -125,8 +125,8 @@ class WifiParameterEditorTest : public QObject {
         Find<QTabBar>(&editor, "modeTabs")->setCurrentIndex(1);
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiRegim 1")));
         auto* prevStop = Find<QSpinBox>(&editor, "PrevStop");
-        QCOMPARE(prevStop->value(), static_cast<int>(static_cast<std::int8_t>(
-                                        image_->page(2)[30])));
+        QCOMPARE(prevStop->value(),
+                 static_cast<int>(static_cast<std::int8_t>(image_->page(2)[30])));
         prevStop->setValue(prevStop->value() == 77 ? 78 : 77);
         // Shift keeps the cycle and zero thresholds as typed, whatever the device weights.
         QTest::mouseClick(Button(&editor, "bbRegSet"), Qt::LeftButton, Qt::ShiftModifier);
@@ -184,9 +184,9 @@ class WifiParameterEditorTest : public QObject {
         const QStringList changed = Differences(before_, after);
         QCOMPARE(changed, (QStringList{QStringLiteral("0:18"), QStringLiteral("0:26"),
                                        QStringLiteral("0:27")}));
-        QCOMPARE(ReadI16(ConstBytes(reinterpret_cast<const std::uint8_t*>(after.constData()), 528),
-                         18),
-                 8123);
+        QCOMPARE(
+            ReadI16(ConstBytes(reinterpret_cast<const std::uint8_t*>(after.constData()), 528), 18),
+            8123);
     }
 
     void theOptionsNeedAnApplyBeforeTheyAreWritten() {

@@ -75,8 +75,8 @@ class WifiServiceModeTest : public QObject {
         const auto image = test::TuningImage(2);
         const QString path = dir_.filePath(QStringLiteral("service.bbu"));
         QVERIFY(test::SaveImage(*image, path));
-        SimulateProcess simulator(path, {QStringLiteral("--mode"), QStringLiteral("2"),
-                                         QStringLiteral("--run")});
+        SimulateProcess simulator(
+            path, {QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--run")});
         QVERIFY(simulator.port() != 0);
         // The simulated sensors, as a test bench sets them.
         TcpLink bench;
@@ -141,8 +141,8 @@ class WifiServiceModeTest : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::newRow("no acknowledgement") << int{kFunctionService} << int(Fault::Drop) << false
                                             << QStringLiteral("Нормировка датчиков");
-        QTest::newRow("garbled status") << int{kFunctionStatus} << int(Fault::Garble) << true
-                                        << QStringLiteral("Ошибка CRC!");
+        QTest::newRow("garbled status")
+            << int{kFunctionStatus} << int(Fault::Garble) << true << QStringLiteral("Ошибка CRC!");
         QTest::newRow("garbled mode page")
             << int{kFunctionRead} << int(Fault::Garble) << true << QStringLiteral("Ошибка CRC! ");
     }
@@ -155,8 +155,7 @@ class WifiServiceModeTest : public QObject {
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         peer.plan = [function, fault](const ParsedRequest& request, int) {
-            return request.function == function ? Reaction{static_cast<Fault>(fault)}
-                                                 : Reaction{};
+            return request.function == function ? Reaction{static_cast<Fault>(fault)} : Reaction{};
         };
         Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
         QCOMPARE(service.isVisible(), opens);

@@ -51,8 +51,7 @@ class ScriptedPrompt final : public Prompt {
         confirmations.pop_front();
         return answer;
     }
-    bool ConfirmWithCaption(QWidget* parent, const QString& caption,
-                            const QString& text) override {
+    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
         confirmationCaptions << caption;
         return Confirm(parent, text);
     }

@@ -59,7 +59,8 @@ QStringList Differences(const QByteArray& before, const QByteArray& after) {
         if (i >= stamp && i < stamp + 5)
             continue;
         if (before[i] != after[i])
-            differences << QStringLiteral("%1:%2").arg(i / static_cast<qsizetype>(kPageSize))
+            differences << QStringLiteral("%1:%2")
+                               .arg(i / static_cast<qsizetype>(kPageSize))
                                .arg(i % static_cast<qsizetype>(kPageSize));
     }
     if (before.size() != after.size())

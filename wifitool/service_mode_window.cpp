@@ -182,7 +182,6 @@ void ServiceModeWindow::FailEntry() {
 
 bool ServiceModeWindow::Enter() {
     timer_.stop();
-    leaving_ = false;
     // 1, 2.
     status_.Zero();
     if (!link_.ServiceCommand(ServiceModeCommand(static_cast<std::uint8_t>(selected_),
@@ -370,7 +369,8 @@ ServiceModeWindow::Step ServiceModeWindow::TickFailed() {
 
 void ServiceModeWindow::Tick() {
     timer_.stop();
-    if (ticking_ || leaving_)
+    // Only an open window ticks: the timer an entry starts may fire after a close.
+    if (ticking_ || leaving_ || !open_)
         return;
     ticking_ = true;
     // Everything the tick does ends here; a close during one of its waits leaves afterwards.
@@ -450,10 +450,11 @@ void ServiceModeWindow::Tick() {
     const StatusRecord record = status_.Record();
     lastStatusErrors_ = ShowsErrorNumber(record);
     // 10. The device changed its mode: its normalisations are another mode's now.
+    if (leaving_)
+        return finish();
+    // A close during the entry's waits leaves once the entry is through.
     if (record.currentMode != modeAtEntry_) {
-        ticking_ = false;
-        if (!Enter())
-            return;
+        Enter();
         return finish();
     }
     // 11, 12.

@@ -4,6 +4,7 @@
 // between a write's header and its data block.
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "model/cp1251.h"
 #include "model/identification_page.h"
 #include "model/normalisation_block.h"
 #include "model/service_page.h"
@@ -23,6 +25,7 @@
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/wifi_fixture.h"
+#include "wifitool/clock_sheet.h"
 #include "wifitool/monitoring_window.h"
 #include "wifitool/parameter_editor.h"
 
@@ -244,6 +247,47 @@ class WifiEditorFaultsTest : public QObject {
         }
         QVERIFY(pollsBefore > 0);
         QVERIFY(keepAlives > 0);
+    }
+
+    void theClockAndTheLimiterInformationGoWholeWhileThePollRuns() {
+        FaultPeer peer(*image_);
+        WifiFixture fixture;
+        WifiMainWindow& main = fixture.Make(true);
+        main.session().setKeepAliveInterval(2);
+        QVERIFY(fixture.Connect(peer.port(), QStringLiteral("Сидоров")));
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
+        Find<QSpinBox>(&main, "intervalSpin")->setValue(3);
+        main.monitoring().SetPolling(true);
+        Button(&main, "editorButton")->click();
+        ParameterEditor& editor = main.editor();
+        editor.clockSheet().SetComputerClock(
+            [] { return QDateTime(QDate(2030, 1, 6), QTime(7, 8, 9)); });
+        Button(&editor, "clockButton")->click();
+        QTest::qWait(50);
+        Button(&editor, "bSyncClock")->click();
+        Button(&editor, "informationButton")->click();
+        Find<QPlainTextEdit>(&editor, "memoInfo")->setPlainText(QStringLiteral("КОВЛ-02\nКран"));
+        QTest::qWait(50);
+        Button(&editor, "bWriteInfo")->click();
+        QTest::qWait(50);
+        main.monitoring().SetPolling(false);
+        QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
+
+        // The clock payload as built: 9 s, 8 min, 7 h, 6 January (30), a Sunday, the name.
+        QCOMPARE(peer.clockWrites.size(), 1U);
+        const QByteArray clock = peer.clockWrites.front();
+        QCOMPARE(clock.left(7), QByteArray("\x09\x08\x07\x06\x01\x1E\x01", 7));
+        QCOMPARE(clock.mid(7, 7), QByteArray::fromStdString(Utf8ToCp1251("Сидоров")));
+        // The two pages of the text, whole, in the order written.
+        const std::string text = Utf8ToCp1251("КОВЛ-02\r\nКран");
+        QVERIFY(std::equal(text.begin(), text.end(),
+                           reinterpret_cast<const char*>(peer.image().page(22).data())));
+        QCOMPARE(peer.image().page(22)[text.size()], 0);
+        QCOMPARE(peer.image().page(23)[0], 0);
+        int polls = 0;
+        for (const ParsedRequest& request : peer.requests())
+            polls += request.function == kFunctionStatus ? 1 : 0;
+        QVERIFY(polls > 0);
     }
 
     void deviceTextsAreShownAsTextNeverAsMarkup() {

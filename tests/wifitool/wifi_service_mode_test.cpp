@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "model/mode_record.h"
 #include "model/normalisation_block.h"
@@ -334,6 +335,30 @@ class WifiServiceModeTest : public QObject {
         QVERIFY(!Find<QWidget>(&fixture.window(), "buttonPanel")->isEnabled());
         QVERIFY(fixture.window().session().panelLocked());
         QCOMPARE(service.liveText(), QString());
+    }
+
+    void aCloseDuringATickLeavesOnceTheTickIsThrough() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        service.SetTimings([] {
+            ServiceModeTimings timings = FastTimings();
+            timings.tickMs = 50;
+            return timings;
+        }());
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Late, 300} : Reaction{};
+        };
+        QTimer::singleShot(100, &service, [&service] { service.close(); });
+        service.Tick();
+        // The stay command went before the close, the leave after the status came.
+        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        const std::size_t commands = Commands(peer).size();
+        QTest::qWait(300);
+        QCOMPARE(Commands(peer).size(), commands);
+        QVERIFY(!service.ticking());
     }
 
   private:

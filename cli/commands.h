@@ -20,5 +20,6 @@ void AddPsiWriteCommand(CLI::App& app, int& exitCode);
 #endif
 // Built only with the Qt adapters: wifi-read and wifi-status need the TCP link.
 void AddWifiCommands(CLI::App& app, int& exitCode);
+void AddWifiBlockCommand(CLI::App& app, int& exitCode);
 
 } // namespace kovl::cli

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef KOVL_HAVE_WIFI
     kovl::cli::AddWifiCommands(app, exitCode);
+    kovl::cli::AddWifiBlockCommand(app, exitCode);
 #endif
     try {
         app.parse(argc, argv);

@@ -26,4 +26,15 @@ bool OtkDateAcceptable(std::string_view adjusterFullName, std::span<const std::s
     return false;
 }
 
+bool OtkDateAcceptable(EditorProgram program, std::string_view adjusterName,
+                       std::span<const std::string> otkNames) {
+    if (program == EditorProgram::Workstation)
+        return OtkDateAcceptable(adjusterName, otkNames);
+    const std::string_view name = TrimmedText(adjusterName);
+    for (const std::string& listed : otkNames)
+        if (!listed.empty() && listed == name)
+            return true;
+    return false;
+}
+
 } // namespace kovl

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/editor_program.h"
+
 namespace kovl {
 
 // KOVL.INI: the names, separated by ";". Empty by default: nobody may change the date until
@@ -22,5 +24,10 @@ std::vector<std::string> ParseOtkNames(std::string_view setting);
 // The adjuster's full name ("Ф.И.О." of "Наладчик") contains one of the names, letter case as
 // written.
 bool OtkDateAcceptable(std::string_view adjusterFullName, std::span<const std::string> otkNames);
+
+// The same per program: the workstation looks for a name inside the adjuster's full name, the
+// service tool accepts only an adjuster name (trimmed) equal to one of the names.
+bool OtkDateAcceptable(EditorProgram program, std::string_view adjusterName,
+                       std::span<const std::string> otkNames);
 
 } // namespace kovl

@@ -16,6 +16,7 @@
 
 #include "analysis/format.h"
 #include "analysis/results.h"
+#include "config/identification_assembly.h"
 #include "config/service_operations.h"
 #include "model/Structu.h"
 #include "model/bytes.h"
@@ -28,24 +29,8 @@ inline constexpr std::size_t kServicePageCount = 8; // pages 0..7
 using ServicePages = std::array<std::uint8_t, kServicePageCount * kPageSize>;
 
 inline constexpr const char* kClockBlockMessage = "Ошибка при формировании блока данных часов!";
-inline constexpr const char* kRecorderYearMessage =
-    "Неправильно указан год изготовления регистратора параметров!";
-inline constexpr const char* kCraneYearMessage = "Неправильно указан год изготовления крана!";
-inline constexpr const char* kServiceLifeMessage =
-    "Неправильно указан нормативный срок службы крана!";
 inline constexpr const char* kEraseQuestion = "Выбрана очистка регистратора параметров. Данные "
                                               "будут уничтожены!\nПродолжить выполнение?";
-
-// The passport as the main window's fields hold it (texts as typed).
-struct ServicePassport {
-    std::string eRegType, eRegNum, eRegYear, eRegProd, eRegSetupName;
-    std::string eMarka, eNumber, eYear, eProd, eOwner, eGroup, eEnter, eSrok, eGroupL, eGroupM;
-    std::int32_t regSetupDay = 0; // eRegSetup, whole days (0 = no date)
-    std::int32_t otkSetupDay = 0; // eOTK_Setup
-    // From the installer identification dialog.
-    std::string installerName, installerWorkplace, installerCertificate,
-        installerCertificateValidity;
-};
 
 // Qo and Qном of one row of the normalisation list (row = 4 x (mode - 1) + sensor - 1).
 struct NormalisationRowText {

@@ -33,6 +33,10 @@ class WidgetPrompt final : public Prompt {
         return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     }
+    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
     std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
                                    const QString& initial) override {
         bool ok = false;

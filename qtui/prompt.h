@@ -28,6 +28,11 @@ class Prompt {
     }
     // Yes / No; true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // The same in a box with its own title.
+    virtual bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) {
+        (void)caption;
+        return Confirm(parent, text);
+    }
     // Single-line input; nullopt when cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                            const QString& label, const QString& initial) = 0;

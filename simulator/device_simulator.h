@@ -89,10 +89,15 @@ class DeviceSimulator {
 
     StatusRecordBytes StatusRecord() const;
 
+    // The device's clock: the computer's date and time moved by the last accepted clock write.
+    ClockDateTime DeviceTime(const WireClock& clock) const;
+    std::int64_t clockOffsetSeconds() const { return clockOffsetSeconds_; }
+
   private:
     WireEffects HandlePiece(ClientId client, ConstBytes piece, const WireClock& clock,
                             std::vector<std::uint8_t>& replies);
-    WireEffects ContinuePendingWrite(ConstBytes piece, std::vector<std::uint8_t>& replies);
+    WireEffects ContinuePendingWrite(ConstBytes piece, const WireClock& clock,
+                                     std::vector<std::uint8_t>& replies);
     WireEffects HandleRead(const ParsedRequest& request, const WireClock& clock,
                            std::vector<std::uint8_t>& replies);
     WireEffects HandleWrite(ClientId client, const ParsedRequest& request, ConstBytes piece,
@@ -101,6 +106,7 @@ class DeviceSimulator {
                                      std::vector<std::uint8_t>& replies);
     WireEffects HandleSimulatedSensors(ConstBytes piece);
     WireEffects StorePage(std::uint16_t page, ConstBytes data, std::vector<std::uint8_t>& replies);
+    void SetClock(ConstBytes record, const WireClock& clock, std::vector<std::uint8_t>& replies);
 
     RecorderImage& image_;
     LimiterModel model_;
@@ -108,6 +114,7 @@ class DeviceSimulator {
     int currentMode_ = 0;
     bool simulationOn_ = false;
     std::optional<PendingWrite> pending_;
+    std::int64_t clockOffsetSeconds_ = 0;
 };
 
 // The page numbers a request may name.

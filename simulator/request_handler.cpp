@@ -29,6 +29,12 @@ Timestamp ReadinessStamp(const ClockDateTime& now) {
             LowByte(now.year - 2000)};
 }
 
+// Seconds since the day-number epoch, for the offset between two moments.
+std::int64_t Seconds(const ClockDateTime& t) {
+    const std::int64_t day = DayNumberFromDate({t.year, t.month, t.day});
+    return day * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
 std::int16_t PointValue(int reading) {
     return static_cast<std::int16_t>(std::clamp(reading, -32768, 32767));
 }
@@ -57,7 +63,7 @@ WireEffects DeviceSimulator::HandlePiece(ClientId client, ConstBytes piece, cons
     if (pending_ && pending_->expired(clock.monotonicMs))
         pending_.reset();
     if (pending_ && pending_->owner == client)
-        return ContinuePendingWrite(piece, replies); // the rest of the piece is dropped
+        return ContinuePendingWrite(piece, clock, replies); // the rest of the piece is dropped
 
     const std::optional<ParsedRequest> request = ParseRequestHeader(piece);
     if (!request)
@@ -81,16 +87,44 @@ WireEffects DeviceSimulator::HandlePiece(ClientId client, ConstBytes piece, cons
     }
 }
 
-WireEffects DeviceSimulator::ContinuePendingWrite(ConstBytes piece,
+WireEffects DeviceSimulator::ContinuePendingWrite(ConstBytes piece, const WireClock& clock,
                                                   std::vector<std::uint8_t>& replies) {
     FeedPendingWrite(*pending_, piece);
     if (!pending_->complete())
         return {};
     const PendingWrite write = *pending_;
     pending_.reset();
-    if (write.kind == PendingWrite::Kind::Clock)
+    if (write.kind == PendingWrite::Kind::Clock) {
+        SetClock(ConstBytes(write.data).first(kClockRecordSize), clock, replies);
         return {};
+    }
     return StorePage(write.page, write.data, replies);
+}
+
+void DeviceSimulator::SetClock(ConstBytes record, const WireClock& clock,
+                               std::vector<std::uint8_t>& replies) {
+    // A record that names no moment is not served: the client times out.
+    const ClockDateTime wanted = DecodeClockRecord(record);
+    if (!ClockDateTimeValid(wanted))
+        return;
+    clockOffsetSeconds_ = Seconds(wanted) - Seconds(clock.now());
+    Append(replies, Acknowledgement());
+}
+
+ClockDateTime DeviceSimulator::DeviceTime(const WireClock& clock) const {
+    const ClockDateTime now = clock.now();
+    if (clockOffsetSeconds_ == 0 || !ClockDateTimeValid(now))
+        return now;
+    const std::int64_t total = Seconds(now) + clockOffsetSeconds_;
+    const std::int64_t day = total >= 0 ? total / 86400 : (total - 86399) / 86400;
+    const std::int64_t second = total - day * 86400;
+    const CivilDate date = DateFromDayNumber(static_cast<std::int32_t>(day));
+    return {date.year,
+            date.month,
+            date.day,
+            static_cast<int>(second / 3600),
+            static_cast<int>(second / 60 % 60),
+            static_cast<int>(second % 60)};
 }
 
 WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const WireClock& clock,
@@ -101,12 +135,12 @@ WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const Wire
             Append(replies, PageReply(image_.page(request.page)));
         return {};
     case kReadClock:
-        Append(replies, ClockReply(EncodeClockRecord(clock.now(), 0)));
+        Append(replies, ClockReply(EncodeClockRecord(DeviceTime(clock), 0)));
         return {};
     case kReadReadiness: {
         Append(replies, Acknowledgement());
         WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset,
-                       ReadinessStamp(clock.now()));
+                       ReadinessStamp(DeviceTime(clock)));
         WireEffects effects;
         effects.Wrote(kServicePage);
         return effects;
@@ -127,12 +161,12 @@ WireEffects DeviceSimulator::HandleWrite(ClientId client, const ParsedRequest& r
     write.lengthField = request.length();
     write.deadlineMs = clock.monotonicMs + kPendingWriteTimeoutMs;
     if (request.subCode == kWriteClock) {
-        // Nothing is stored and nothing answered; the payload that follows is taken so that it
-        // is never read as a request.
+        // No page is stored: the payload that follows sets the device's clock and is
+        // acknowledged; it is taken whole so that it is never read as a request.
         write.kind = PendingWrite::Kind::Clock;
         write.expected = kClockWriteSize;
         pending_ = write;
-        return ContinuePendingWrite(data, replies);
+        return ContinuePendingWrite(data, clock, replies);
     }
     if (!IsImagePage(request.page))
         return {};
@@ -141,7 +175,7 @@ WireEffects DeviceSimulator::HandleWrite(ClientId client, const ParsedRequest& r
     if (write.lengthField == 0)
         return {};
     pending_ = write;
-    return ContinuePendingWrite(data, replies);
+    return ContinuePendingWrite(data, clock, replies);
 }
 
 WireEffects DeviceSimulator::StorePage(std::uint16_t page, ConstBytes data,

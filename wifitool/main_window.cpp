@@ -18,14 +18,20 @@
 
 #include <cmath>
 
+#include "analysis/format.h"
+#include "config/otk_date.h"
 #include "qtui/access_code.h"
+#include "qtui/looks.h"
 #include "qtui/program_folders.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
+#include "wifitool/block_link.h"
 #include "wifitool/display_board.h"
-#include "qtui/looks.h"
+#include "wifitool/load_tuning_window.h"
 #include "wifitool/monitoring_window.h"
 #include "wifitool/options_panel.h"
+#include "wifitool/parameter_editor.h"
+#include "wifitool/service_mode_window.h"
 
 namespace kovl {
 
@@ -90,10 +96,14 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
         [this] { return options_->pollInterval(); }, labels, this);
     board_ = new DisplayBoard(session_, status_, this);
     connect(board_, &QDialog::finished, this, [this] { SendLabel(QStringLiteral("Tablo")); });
+    BuildDeviceWindows();
 
     connect(&session_, &DeviceSession::aboutToDisconnect, this, [this] {
         monitoring_->close();
         board_->close();
+        editor_->close();
+        tuning_->close();
+        serviceMode_->close();
     });
     connect(&session_, &DeviceSession::disconnected, this, &WifiMainWindow::OnDisconnected);
 
@@ -108,6 +118,25 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
 }
 
 WifiMainWindow::~WifiMainWindow() = default;
+
+void WifiMainWindow::BuildDeviceWindows() {
+    auto labels = [this](const QString& label) { SendLabel(label); };
+    blockLink_ = std::make_unique<BlockLink>(
+        session_, monitoring_, [this] { return options_->adjusterName(); },
+        [this] { return settings_.confirmWrites; });
+    const LocaleFormat locale = SystemLocaleFormat();
+    ParameterEditorSetup setup;
+    setup.locale = locale;
+    setup.factoryMode = factoryMode_;
+    setup.otkNames = ParseOtkNames(settings_.otkNames);
+    setup.programFolder = ProgramFolder(executable_);
+    setup.adjusterName = [this] { return options_->adjusterName(); };
+    editor_ = new ParameterEditor(*blockLink_, blocks_, std::move(setup), labels, this);
+    tuning_ =
+        new LoadTuningWindow(*blockLink_, blocks_, status_, monitoring_, locale, labels, this);
+    serviceMode_ = new ServiceModeWindow(*blockLink_, blocks_, status_, labels, this);
+    serviceMode_->SetPanelLock([this](int ms) { LockPanelFor(ms); });
+}
 
 void WifiMainWindow::BuildLayout() {
     connect_ = PanelButton("connectButton", QString());
@@ -129,13 +158,10 @@ void WifiMainWindow::BuildLayout() {
     panel->setContentsMargins(0, 0, 0, 0);
     auto* monitoring = PanelButton("monitoringButton", QStringLiteral("Мониторинг"));
     auto* board = PanelButton("boardButton", QStringLiteral("Табло"));
-    // The windows behind these three come with the parameter editor.
     auto* editor = PanelButton("editorButton", QStringLiteral("Изменение параметров"));
     auto* service =
         PanelButton("serviceModeButton", QStringLiteral("Нормировка датчиков (Служебный режим)"));
     auto* tuning = PanelButton("tuningButton", QStringLiteral("Настройка груза"));
-    for (QPushButton* later : {editor, service, tuning})
-        later->setEnabled(false);
     auto* read = PanelButton("readButton", QStringLiteral("Прочитать регистратор параметров"));
     writeFile_ = PanelButton("writeFileButton", QStringLiteral("Записать файл в прибор"));
     for (QPushButton* button : {monitoring, board, editor, service, tuning, read, writeFile_})
@@ -175,6 +201,9 @@ void WifiMainWindow::BuildLayout() {
     connect(optionsButton_, &QToolButton::clicked, this, &WifiMainWindow::OpenOptions);
     connect(monitoring, &QPushButton::clicked, this, &WifiMainWindow::OpenMonitoring);
     connect(board, &QPushButton::clicked, this, &WifiMainWindow::OpenBoard);
+    connect(editor, &QPushButton::clicked, this, &WifiMainWindow::OpenEditor);
+    connect(service, &QPushButton::clicked, this, &WifiMainWindow::OpenServiceMode);
+    connect(tuning, &QPushButton::clicked, this, &WifiMainWindow::OpenTuning);
     connect(read, &QPushButton::clicked, this, &WifiMainWindow::ReadRecorder);
     connect(writeFile_, &QPushButton::clicked, this, &WifiMainWindow::WriteFileIntoDevice);
     connect(cancel_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
@@ -294,6 +323,26 @@ void WifiMainWindow::OpenBoard() {
     board_->Open();
 }
 
+void WifiMainWindow::OpenEditor() {
+    if (!session_.authorised() || running_ || panelLocked())
+        return;
+    SendLabel(QStringLiteral("WiFiChanging"));
+    editor_->Open();
+}
+
+void WifiMainWindow::OpenTuning() {
+    if (!session_.authorised() || running_ || panelLocked())
+        return;
+    tuning_->Open();
+}
+
+void WifiMainWindow::OpenServiceMode() {
+    if (!session_.authorised() || running_ || panelLocked())
+        return;
+    if (serviceMode_->Enter())
+        serviceMode_->Open();
+}
+
 void WifiMainWindow::OpenOptions() {
     if (state_ == State::Options)
         return;
@@ -378,6 +427,9 @@ void WifiMainWindow::closeEvent(QCloseEvent* event) {
     SaveSettings();
     monitoring_->close();
     board_->close();
+    editor_->close();
+    tuning_->close();
+    serviceMode_->close();
     QWidget::closeEvent(event);
 }
 

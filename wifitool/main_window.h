@@ -12,6 +12,7 @@
 #include "model/outcome.h"
 #include "protocol/image_transfer.h"
 #include "protocol/qt/test_monitor_client.h"
+#include "wifitool/device_blocks.h"
 #include "wifitool/device_session.h"
 #include "wifitool/factory_mode.h"
 #include "wifitool/labels.h"
@@ -25,9 +26,13 @@ class QToolButton;
 
 namespace kovl {
 
+class BlockLink;
 class DisplayBoard;
+class LoadTuningWindow;
 class MonitoringWindow;
 class OptionsPanel;
+class ParameterEditor;
+class ServiceModeWindow;
 struct RecorderImage;
 
 inline constexpr const char* kMainCaption = "KOVL-Online Wi-Fi";
@@ -49,6 +54,11 @@ class WifiMainWindow : public QWidget {
     DeviceSession& session() { return session_; }
     MonitoringWindow& monitoring() { return *monitoring_; }
     DisplayBoard& board() { return *board_; }
+    ParameterEditor& editor() { return *editor_; }
+    LoadTuningWindow& tuning() { return *tuning_; }
+    ServiceModeWindow& serviceMode() { return *serviceMode_; }
+    DeviceBlocks& blocks() { return blocks_; }
+    bool panelLocked() const { return panelLocks_ > 0; }
     TestMonitorClient& monitor() { return monitor_; }
     const WifiSettings& settings() const { return settings_; }
     const std::filesystem::path& settingsPath() const { return settingsPath_; }
@@ -65,6 +75,10 @@ class WifiMainWindow : public QWidget {
     void ClearRecorder();
     void OpenMonitoring();
     void OpenBoard();
+    void OpenEditor();
+    void OpenTuning();
+    // Enters the service mode; the window opens unless entering failed.
+    void OpenServiceMode();
     void OpenOptions();
     void CloseOptions();
     // Ctrl+Alt+R in factory mode.
@@ -94,6 +108,7 @@ class WifiMainWindow : public QWidget {
     void UpdateCaption();
     void UpdateConnectText();
     void SetPanelLocked(bool locked);
+    void BuildDeviceWindows();
     void RestorePosition();
     void SaveSettings();
 
@@ -115,6 +130,8 @@ class WifiMainWindow : public QWidget {
     DeviceSession session_;
     TestMonitorClient monitor_;
     StatusBuffer status_;
+    DeviceBlocks blocks_;
+    std::unique_ptr<BlockLink> blockLink_;
 
     QPushButton* connect_ = nullptr;
     QToolButton* optionsButton_ = nullptr;
@@ -127,6 +144,9 @@ class WifiMainWindow : public QWidget {
     OptionsPanel* options_ = nullptr;
     MonitoringWindow* monitoring_ = nullptr;
     DisplayBoard* board_ = nullptr;
+    ParameterEditor* editor_ = nullptr;
+    LoadTuningWindow* tuning_ = nullptr;
+    ServiceModeWindow* serviceMode_ = nullptr;
 
     State state_ = State::Idle;
     State stateBeforeOptions_ = State::Idle;

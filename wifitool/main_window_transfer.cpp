@@ -13,6 +13,7 @@
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
+#include "wifitool/block_link.h"
 #include "wifitool/main_window.h"
 #include "wifitool/options_panel.h"
 
@@ -145,7 +146,8 @@ void WifiMainWindow::WriteFileIntoDevice() {
         return;
     }
     if (settings_.confirmWrites &&
-        !CurrentPrompt().Confirm(this, QStringLiteral("Подтвердждаете запись данных в прибор? ")))
+        !CurrentPrompt().ConfirmWithCaption(this, QString::fromUtf8(kConfirmWriteCaption),
+                                            QString::fromUtf8(kConfirmWriteQuestion)))
         return;
     auto image = std::make_unique<RecorderImage>();
     LoadImageFromBytes(*image, start.value().bytes);

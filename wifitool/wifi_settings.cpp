@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/otk_date.h"
 #include "qtui/program_folders.h"
 #include "qtui/settings_file.h"
 
@@ -44,6 +45,7 @@ WifiSettings LoadWifiSettings(const std::filesystem::path& iniPath) {
     s.pageRepeats = InRange(ini.ReadInteger(kMain, "Repeats", s.pageRepeats), 0, kMaxPageRepeats,
                             s.pageRepeats);
     s.serviceCodeHash = ini.ReadString(kMain, "ServiceCode", s.serviceCodeHash);
+    s.otkNames = ini.ReadString(kOtkNamesSection, kOtkNamesKey, s.otkNames);
     return s;
 }
 

@@ -37,6 +37,9 @@ struct WifiSettings {
     int pageRepeats = static_cast<int>(kDefaultPageRepeats);
     // A salted hash of the access code, never the code. Read only: set by the administrator.
     std::string serviceCodeHash = kDefaultServiceCodeHash;
+    // "Main" / "OTKNames", as in the workstation's settings: the adjusters who may set the ОТК
+    // date, separated by ";". Read only: set by configuration.
+    std::string otkNames;
 };
 
 // "<executable name>.INI" in the folder chosen as described above.

@@ -80,6 +80,8 @@ QWidget* GlobalSettingsForm::BuildPolling() {
 
 QWidget* GlobalSettingsForm::BuildMechanisms() {
     auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("pnlMechanisms"));
+    mechanismControl_ = box;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     mechanisms_ = NewCheck("CheckMehanizm", QStringLiteral("Контроль работы механизмов"));
@@ -280,6 +282,10 @@ QPushButton* GlobalSettingsForm::AddButton(std::string_view name, const QString&
     buttons_->insertWidget(buttons_->count() - 1, button);
     ChainTabOrder(this);
     return button;
+}
+
+void GlobalSettingsForm::SetMechanismControlVisible(bool visible) {
+    mechanismControl_->setVisible(visible);
 }
 
 } // namespace kovl

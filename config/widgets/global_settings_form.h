@@ -34,6 +34,8 @@ class GlobalSettingsForm : public QWidget {
     void CopyControls(SettingsForm& form) const;
 
     void SetEditable(bool editable);
+    // "Контроль работы механизмов" with its group (the service tool shows it in factory mode).
+    void SetMechanismControlVisible(bool visible);
     QPushButton* AddButton(std::string_view name, const QString& caption);
     QPushButton* applyButton() const { return apply_; }
 
@@ -62,6 +64,7 @@ class GlobalSettingsForm : public QWidget {
     QCheckBox* winches_ = nullptr;        // chbCheckLebs
     QCheckBox* rs232_ = nullptr;          // cbRS232
     QCheckBox* modbusRtu_ = nullptr;      // cbModBusRTU
+    QWidget* mechanismControl_ = nullptr; // pnlMechanisms: the box and GMeh
     QGroupBox* mechanismGroup_ = nullptr; // GMeh
     QGroupBox* winchGroup_ = nullptr;     // CheckLebs
     QWidget* fields_ = nullptr;

@@ -37,6 +37,28 @@ TEST(OtkDate, AcceptedOnlyForAnAdjusterWhoseNameHoldsAListedName) {
     EXPECT_FALSE(OtkDateAcceptable("Иванов", Names{""}));
 }
 
+TEST(OtkDate, TheServiceToolAcceptsOnlyANameEqualToAListedOne) {
+    const Names names{"Петров", "Сидорова А.А."};
+    const struct {
+        const char* adjuster;
+        bool serviceTool;
+        bool workstation;
+    } cases[] = {
+        {"Петров", true, true},
+        {"  Сидорова А.А. ", true, true},
+        {"Петров Иван Сергеевич", false, true},
+        {"Петр", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OtkDateAcceptable(EditorProgram::ServiceTool, c.adjuster, names), c.serviceTool)
+            << c.adjuster;
+        EXPECT_EQ(OtkDateAcceptable(EditorProgram::Workstation, c.adjuster, names), c.workstation)
+            << c.adjuster;
+    }
+    EXPECT_FALSE(OtkDateAcceptable(EditorProgram::ServiceTool, "", Names{""}));
+}
+
 TEST(OtkDate, TheInstallationDateNeedsAnEarlierOtkDate) {
     EXPECT_FALSE(InstallationDateAcceptable(0, 43000));
     EXPECT_FALSE(InstallationDateAcceptable(43000, 43000));

@@ -201,6 +201,34 @@ TEST_F(Handler, TheClockWritesPayloadIsNeverTakenForARequest) {
     EXPECT_EQ(Event(status).size(), kStatusReplySize);
 }
 
+TEST_F(Handler, AClockWriteIsAcknowledgedAndTheClockThenRunsFromTheWrittenMoment) {
+    const Bytes header = AsBytes(WriteClockRequest());
+    const Bytes block =
+        AsBytes(BuildDataBlock(EncodeClockWrite({2031, 12, 31, 23, 59, 50}, 4, "Петров")));
+    EXPECT_TRUE(Event(header).empty());
+    EXPECT_EQ(Event(block), kAck);
+    EXPECT_FALSE(bench.simulator.HasPendingWrite());
+    // Fifteen seconds of the computer's clock later the device shows fifteen more seconds,
+    // across the end of the year.
+    clock.dateTime = [] { return ClockDateTime{2024, 3, 15, 14, 27, 24}; };
+    const Bytes reply = Event(ReadClockRequest());
+    ASSERT_EQ(reply.size(), kClockReplySize);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 7), (Bytes{5, 0, 0, 1, 1, 32, 0}));
+    // The readiness stamps the device's time as well; no page was written by the clock.
+    EXPECT_EQ(Event(ReadinessRequest()), kAck);
+    EXPECT_EQ(
+        Bytes(bench.image->page(kServicePage).begin(), bench.image->page(kServicePage).begin() + 5),
+        (Bytes{0, 0, 1, 1, 32}));
+}
+
+TEST_F(Handler, AClockWriteThatNamesNoMomentIsNotServed) {
+    Bytes record = AsBytes(EncodeClockWrite({2024, 2, 30, 10, 0, 0}, 1, ""));
+    EXPECT_TRUE(
+        Event(Concat(AsBytes(WriteClockRequest()), AsBytes(BuildDataBlock(record)))).empty());
+    const Bytes reply = Event(ReadClockRequest());
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 6), (Bytes{9, 27, 14, 15, 3, 24}));
+}
+
 TEST_F(Handler, ARequestFollowedByJunkIsAnsweredOnce) {
     Bytes event = AsBytes(ReadWholeImagePageRequest(6));
     const RequestHeader second = StatusRequestService();

@@ -33,6 +33,7 @@ class ScriptedPrompt final : public Prompt {
     QStringList messageTitles;
     QList<Prompt::Icon> messageIcons;
     QStringList confirmationTexts;
+    QStringList confirmationCaptions; // of the boxes that have a title of their own
     QStringList textCaptions;
     QStringList textInitials;
     QStringList openTitles, saveTitles, saveProposals, saveFolders;
@@ -60,6 +61,10 @@ class ScriptedPrompt final : public Prompt {
         const bool answer = confirmations.front();
         confirmations.pop_front();
         return answer;
+    }
+    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
+        confirmationCaptions << caption;
+        return Confirm(parent, text);
     }
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString&,
                                    const QString& initial) override {

@@ -32,6 +32,13 @@ template <class Array> QByteArray Bytes(const Array& bytes) {
                       static_cast<qsizetype>(bytes.size()));
 }
 
+// Refuse: an answer that is not AA BB.
+QByteArray AcknowledgementFor(const Reaction& reaction) {
+    if (reaction.fault == Fault::Refuse)
+        return QByteArray("\xAA\xBC\xC5", 3);
+    return Bytes(Acknowledgement());
+}
+
 } // namespace
 
 FaultPeer::FaultPeer(const RecorderImage& image) : image_(std::make_unique<RecorderImage>(image)) {
@@ -121,7 +128,10 @@ void FaultPeer::Serve(Client& client) {
             const QByteArray block = client.input.left(client.blockSize);
             client.input.remove(0, client.blockSize);
             client.awaitingBlock = false;
-            if (client.write.page < kPageCount) {
+            if (client.write.subCode == kWriteClock) {
+                clockWrites.push_back(
+                    QByteArray(block.constData(), static_cast<qsizetype>(kClockWriteSize)));
+            } else if (client.write.page < kPageCount) {
                 auto page = image_->page(client.write.page);
                 std::copy_n(reinterpret_cast<const std::uint8_t*>(block.constData()), kPageSize,
                             page.begin());
@@ -131,7 +141,7 @@ void FaultPeer::Serve(Client& client) {
             Reaction reaction = client.writeReaction;
             if (reaction.fault == Fault::StoreWrongly)
                 reaction = {};
-            Reply(client, Bytes(Acknowledgement()), reaction);
+            Reply(client, AcknowledgementFor(reaction), reaction);
             continue;
         }
         if (client.input.size() < static_cast<qsizetype>(kRequestHeaderSize))
@@ -148,10 +158,9 @@ void FaultPeer::Serve(Client& client) {
         switch (request->function) {
         case kFunctionRead:
             if (request->subCode == kReadReadiness) {
-                QByteArray ack = Bytes(Acknowledgement());
-                if (reaction.fault == Fault::Refuse)
-                    ack = QByteArray("\xAA\xBC\xC5", 3);
-                Reply(client, ack, reaction);
+                Reply(client, AcknowledgementFor(reaction), reaction);
+            } else if (request->subCode == kReadClock) {
+                Reply(client, Bytes(ClockReply(EncodeClockRecord(clock, 0))), reaction);
             } else if (request->subCode == kReadPage && request->page < kPageCount) {
                 Reply(client, Bytes(PageReply(image_->page(request->page))), reaction);
             }
@@ -160,9 +169,14 @@ void FaultPeer::Serve(Client& client) {
             client.awaitingBlock = true;
             client.write = *request;
             client.writeReaction = reaction;
-            client.blockSize = static_cast<qsizetype>(
-                (request->subCode == kWritePage ? kPageSize : kPageWithNameSize) +
-                kDataBlockOverhead);
+            client.blockSize =
+                static_cast<qsizetype>((request->subCode == kWritePage    ? kPageSize
+                                        : request->subCode == kWriteClock ? kClockWriteSize
+                                                                          : kPageWithNameSize) +
+                                       kDataBlockOverhead);
+            break;
+        case kFunctionService:
+            Reply(client, AcknowledgementFor(reaction), reaction);
             break;
         case kFunctionStatus:
             Reply(client, Bytes(StatusReply(status)), reaction);

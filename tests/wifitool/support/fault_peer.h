@@ -1,8 +1,9 @@
 #pragma once
 // A limiter of our own on loopback whose answers a test plans request by request: proper,
 // dropped, garbled, cut short, late, or the connection closed; a write may be acknowledged and
-// stored wrongly. It serves readiness, page reads and writes, status and keep-alive from its
-// own image and status record, and logs every request.
+// stored wrongly, or answered with something other than AA BB (Refuse). It serves readiness,
+// page reads and writes, the clock, status, service commands and keep-alive from its own image,
+// clock and status record, and logs every request.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "model/recorder_image.h"
+#include "protocol/clock_record.h"
 #include "protocol/request_frames.h"
 #include "protocol/status_record.h"
 
@@ -45,6 +47,9 @@ class FaultPeer : public QObject {
     quint16 port() const { return server_.serverPort(); }
     RecorderImage& image() { return *image_; }
     StatusRecordBytes status{};
+    // What a clock read answers; the payloads of the clock writes, in order.
+    ClockDateTime clock{2024, 5, 17, 9, 41, 30};
+    std::vector<QByteArray> clockWrites;
 
     // `earlier`: requests with the same function, sub-code and page before this one.
     std::function<Reaction(const ParsedRequest& request, int earlier)> plan;

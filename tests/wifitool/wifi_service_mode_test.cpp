@@ -1,0 +1,378 @@
+// "Нормировка датчиков": against kovl-cli simulate the zero and nominal points land at page 0
+// offset 16 x mode + 2 x sensor (+ 8); against a peer of our own the entry and its failures,
+// the sensor choice, the relays, a mode change on the device, the recalculation, the E-13 case,
+// the 10-failures rule and the leave with the panel locked.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "model/mode_record.h"
+#include "model/normalisation_block.h"
+#include "protocol/qt/tcp_link.h"
+#include "tests/wifitool/support/device_images.h"
+#include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/simulate_process.h"
+#include "tests/wifitool/support/wifi_fixture.h"
+#include "wifitool/service_mode_window.h"
+
+using namespace kovl;
+using kovl::test::Differences;
+using kovl::test::Fault;
+using kovl::test::FaultPeer;
+using kovl::test::Find;
+using kovl::test::Reaction;
+using kovl::test::SimulateProcess;
+using kovl::test::WifiFixture;
+
+namespace {
+
+// Ticks are driven by the tests; the waits kept short.
+ServiceModeTimings FastTimings() {
+    ServiceModeTimings timings;
+    timings.tickMs = 3600 * 1000;
+    timings.afterEntry = Milliseconds{20};
+    timings.afterPoint = Milliseconds{20};
+    return timings;
+}
+
+// The service commands the peer received: (page, sensor, action, relays).
+struct Command {
+    int page, sensor, action, relays;
+    bool operator==(const Command&) const = default;
+};
+std::vector<Command> Commands(const FaultPeer& peer) {
+    std::vector<Command> commands;
+    for (const ParsedRequest& r : peer.requests())
+        if (r.function == kFunctionService)
+            commands.push_back({r.page, r.subCode, r.lengthLow, r.lengthHigh});
+    return commands;
+}
+
+bool Took(const FaultPeer& peer, int action) {
+    for (const Command& command : Commands(peer))
+        if (command.action == action)
+            return true;
+    return false;
+}
+
+int ShownNumber(ServiceModeWindow& window, const char* field) {
+    return Find<QLineEdit>(&window, field)->text().toInt();
+}
+
+} // namespace
+
+class WifiServiceModeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void theZeroAndNominalPointsLandAtTheirOffsetsInTheSimulator() {
+        const auto image = test::TuningImage(2);
+        const QString path = dir_.filePath(QStringLiteral("service.bbu"));
+        QVERIFY(test::SaveImage(*image, path));
+        SimulateProcess simulator(
+            path, {QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--run")});
+        QVERIFY(simulator.port() != 0);
+        // The simulated sensors, as a test bench sets them.
+        TcpLink bench;
+        QVERIFY(bench.Connect(QStringLiteral("127.0.0.1"), simulator.port(), Milliseconds{5000}));
+        QVERIFY(bench.Write(SimulatedSensorsRequest({12345, 13456, 8300, 15000})));
+
+        WifiFixture fixture;
+        WifiMainWindow& main = fixture.Make();
+        QVERIFY(fixture.Connect(simulator.port()));
+        ServiceModeWindow& service = main.serviceMode();
+        service.SetTimings(FastTimings());
+        Find<QPushButton>(&main, "serviceModeButton")->click();
+        QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
+        QVERIFY(service.isVisible());
+        QVERIFY(fixture.labels.contains(QStringLiteral("WiFiServiceOn")));
+        QCOMPARE(service.modeAtEntry(), 1);
+        QCOMPARE(service.selectedSensor(), 0);
+
+        QTest::qWait(700); // a sensor tick of the simulator takes the new positions
+        service.Tick();
+        QCOMPARE(ShownNumber(service, "eZero"), 8000);
+        QCOMPARE(ShownNumber(service, "eNominal"), 16000);
+        QCOMPARE(Find<QLineEdit>(&service, "eMode")->text(), QStringLiteral("2"));
+        QCOMPARE(Find<QLineEdit>(&service, "eNominalLoad")->text(), QStringLiteral("5"));
+        QCOMPARE(service.liveText(), QStringLiteral("2  Д1:12345"));
+
+        Find<QPushButton>(&service, "bNol")->click();
+        QVERIFY(fixture.labels.contains(QStringLiteral("WiFiBtn1")));
+        service.Tick(); // the zero point
+        service.Tick(); // page 0 again
+        QCOMPARE(ShownNumber(service, "eZero"), 12345);
+
+        Find<QPushButton>(&service, "bVibor")->click();
+        service.Tick();
+        QCOMPARE(service.selectedSensor(), 1);
+        // Sensor 2 is paired with sensor 1: its track bar follows, wherever that puts it.
+        QVERIFY2(service.liveText().startsWith(QStringLiteral("2  Д2:")),
+                 qPrintable(service.liveText()));
+        const int second = service.liveText().section(u':', 1).toInt();
+        QVERIFY(second > 8100);
+        Find<QPushButton>(&service, "bNominal")->click();
+        service.Tick();
+        service.Tick();
+        QCOMPARE(ShownNumber(service, "eNominal"), second);
+
+        service.close();
+        QVERIFY(fixture.labels.contains(QStringLiteral("WiFiServiceOff")));
+        QVERIFY(main.panelLocked());
+        const QByteArray after = test::ReadServedImage(simulator.port(), dir_.filePath("s.bbu"));
+        // Mode 2: sensor 1's zero point at 16 x 1 + 2 x 0, sensor 2's nominal at 16 + 8 + 2.
+        QCOMPARE(Differences(test::Bytes(*image), after).join(' '),
+                 QStringLiteral("0:16 0:17 0:26 0:27"));
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.constData());
+        QCOMPARE(ReadI16(ConstBytes(bytes, 528), 16), 12345);
+        QCOMPARE(ReadI16(ConstBytes(bytes, 528), 26), second);
+    }
+
+    void enteringFailsOrOpensIdle_data() {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no acknowledgement") << int{kFunctionService} << int(Fault::Drop) << false
+                                            << QStringLiteral("Нормировка датчиков");
+        QTest::newRow("garbled status")
+            << int{kFunctionStatus} << int(Fault::Garble) << true << QStringLiteral("Ошибка CRC!");
+        QTest::newRow("garbled mode page")
+            << int{kFunctionRead} << int(Fault::Garble) << true << QStringLiteral("Ошибка CRC! ");
+    }
+    void enteringFailsOrOpensIdle() {
+        QFETCH(int, function);
+        QFETCH(int, fault);
+        QFETCH(bool, opens);
+        QFETCH(QString, caption);
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        peer.plan = [function, fault](const ParsedRequest& request, int) {
+            return request.function == function ? Reaction{static_cast<Fault>(fault)} : Reaction{};
+        };
+        Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
+        QCOMPARE(service.isVisible(), opens);
+        QCOMPARE(service.entryFailed(), !opens);
+        QCOMPARE(service.windowTitle(), caption);
+        QVERIFY(!service.ticking());
+        if (!opens) {
+            QCOMPARE(fixture.prompt.messages,
+                     QStringList{QStringLiteral("Ошибка при входе служебный режим! Вход не "
+                                                "выполнен, перезапустите форму.")});
+            // Nothing to leave.
+            QVERIFY(!fixture.window().panelLocked());
+        }
+    }
+
+    void theSensorChoiceSkipsSensorsNotInUseAndTheRelaysGoAtOnce() {
+        auto image = test::TuningImage(1);
+        ModeRecord mode = DecodeModeRecord(image->page(1));
+        mode.channelCapacities = {5.0f, 0.0f, 3.0f, 4.0f};
+        EncodeModeRecord(mode, image->page(1));
+        FaultPeer peer(*image);
+        peer.status[2] = 0x05; // relays 1 and 3 on
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        QCOMPARE(Find<QCheckBox>(&service, "cbRelay1")->isChecked(), true);
+        QCOMPARE(Find<QCheckBox>(&service, "cbRelay3")->isChecked(), true);
+        QCOMPARE(service.relayByte(), 0x05);
+        service.RequestNextSensor();
+        service.Tick();
+        QCOMPARE(service.selectedSensor(), 2); // sensor 1 -> sensor 3
+
+        for (const char* name : {"cbRelay1", "cbRelay3"})
+            Find<QCheckBox>(&service, name)->click();
+        Find<QCheckBox>(&service, "cbRelay8")->click();
+        QCOMPARE(service.relayByte(), 0x80);
+        QVERIFY(fixture.labels.contains(QStringLiteral("WiFiReles")));
+        QCOMPARE(Commands(peer).back(), (Command{0, 2, 0, 0x80}));
+        service.Tick();
+        QCOMPARE(Commands(peer).back(), (Command{0, 2, 0, 0x80}));
+    }
+
+    void aModeChangeOnTheDeviceEntersAgainWithTheNewMode() {
+        auto image = test::TuningImage(1);
+        const auto second = test::TuningImage(2);
+        std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
+        NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
+        block[1][0] = {9000, 19000};
+        EncodeNormalisationBlock(block, image->page(0));
+        FaultPeer peer(*image);
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        service.Tick();
+        QCOMPARE(ShownNumber(service, "eZero"), 8000);
+        peer.status[8] = 1;
+        service.Tick();
+        QCOMPARE(service.modeAtEntry(), 1);
+        service.Tick();
+        QCOMPARE(ShownNumber(service, "eZero"), 9000);
+        QCOMPARE(ShownNumber(service, "eNominal"), 19000);
+        QCOMPARE(Find<QLineEdit>(&service, "eMode")->text(), QStringLiteral("2"));
+    }
+
+    void theRecalculatedNominalPointIsWritten() {
+        auto image = test::TuningImage(1);
+        NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
+        block[0][0] = {10000, 20000};
+        EncodeNormalisationBlock(block, image->page(0));
+        // A 10 t sensor: its nominal load.
+        ModeRecord mode = DecodeModeRecord(image->page(1));
+        mode.channelCapacities[0] = 10.0f;
+        mode.craneCapacity = 20.0f;
+        EncodeModeRecord(mode, image->page(1));
+        FaultPeer peer(*image);
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        service.Tick();
+        auto* recalculate = Find<QPushButton>(&service, "bPeres4et");
+        QVERIFY(!recalculate->isEnabled());
+        QCOMPARE(recalculate->toolTip(), QStringLiteral("Выполнить пересчёт Qном"));
+        // Without a real load: the message, nothing sent.
+        auto* real = Find<QLineEdit>(&service, "eRealLoad");
+        real->setText(QStringLiteral("0"));
+        QVERIFY(!recalculate->isEnabled());
+        service.RequestRecalculation();
+        QCOMPARE(fixture.prompt.messages,
+                 QStringList{QStringLiteral("Значение в поле \"Реально нагружено\" отсутствует или "
+                                            "равно нулю! Пересчёт не будет произведён.")});
+        QCOMPARE(Find<QLineEdit>(&service, "eNominalLoad")->text(), QStringLiteral("10"));
+        real->setText(QStringLiteral("8"));
+        QVERIFY(recalculate->isEnabled());
+        recalculate->click();
+        QVERIFY(fixture.labels.contains(QStringLiteral("WiFiPereschet")));
+        service.Tick();
+        QCOMPARE(fixture.prompt.messages.size(), 1);
+        QCOMPARE(ReadI16(peer.image().page(0), 8), 22500);
+        QCOMPARE(ReadI16(peer.image().page(0), 0), 10000);
+        QCOMPARE(peer.image().page(0)[72], 2);
+        service.Tick();
+        QCOMPARE(ShownNumber(service, "eNominal"), 22500);
+    }
+
+    void aModeNotInUseShowsE13AndNoPointIsTaken() {
+        for (const bool flaggedInUse : {false, true}) {
+            auto image = test::TuningImage(1);
+            ModeRecord mode = DecodeModeRecord(image->page(1));
+            mode.flagsA.inUse = flaggedInUse;
+            mode.channelCapacities = {};
+            EncodeModeRecord(mode, image->page(1));
+            FaultPeer peer(*image);
+            WifiFixture fixture;
+            ServiceModeWindow& service = Prepare(fixture, peer);
+            QVERIFY(service.Enter());
+            service.Open();
+            QCOMPARE(service.liveText() == QStringLiteral("E - 13"), !flaggedInUse);
+            QVERIFY(service.ticking());
+            // No sensor to search for: the tick ends, and takes no point.
+            service.RequestZeroPoint();
+            service.RequestNextSensor();
+            service.Tick();
+            QVERIFY(!Took(peer, 1));
+            QVERIFY(service.ticking());
+        }
+    }
+
+    void aPointIsNotTakenWhileTheDeviceReportsAnError() {
+        FaultPeer peer(*test::TuningImage(1));
+        peer.status[6] = 0x10;
+        peer.status[29] = 31;
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        service.Tick();
+        QCOMPARE(service.liveText(), QStringLiteral("E-31"));
+        service.RequestNominalPoint();
+        service.Tick();
+        QVERIFY(!Took(peer, 2));
+    }
+
+    void tenFailedTicksStopTheServiceMode() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Drop} : Reaction{};
+        };
+        for (int tick = 1; tick <= 9; ++tick) {
+            service.Tick();
+            QCOMPARE(service.failureCount(), tick);
+            QVERIFY(service.ticking());
+        }
+        QVERIFY(fixture.prompt.messages.isEmpty());
+        service.Tick();
+        QCOMPARE(fixture.prompt.messages,
+                 QStringList{QStringLiteral("Ошибка при обмене данными, перезапустите форму.")});
+        QVERIFY(!service.ticking());
+    }
+
+    void closingLeavesTheServiceModeAndLocksThePanel() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
+        QVERIFY(service.isVisible());
+        service.close();
+        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        QVERIFY(fixture.window().panelLocked());
+        QVERIFY(!Find<QWidget>(&fixture.window(), "buttonPanel")->isEnabled());
+        QVERIFY(fixture.window().session().panelLocked());
+        QCOMPARE(service.liveText(), QString());
+    }
+
+    void aCloseDuringATickLeavesOnceTheTickIsThrough() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(service.Enter());
+        service.Open();
+        service.SetTimings([] {
+            ServiceModeTimings timings = FastTimings();
+            timings.tickMs = 50;
+            return timings;
+        }());
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Late, 300} : Reaction{};
+        };
+        QTimer::singleShot(100, &service, [&service] { service.close(); });
+        service.Tick();
+        // The stay command went before the close, the leave after the status came.
+        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        const std::size_t commands = Commands(peer).size();
+        QTest::qWait(300);
+        QCOMPARE(Commands(peer).size(), commands);
+        QVERIFY(!service.ticking());
+    }
+
+  private:
+    ServiceModeWindow& Prepare(WifiFixture& fixture, FaultPeer& peer) {
+        WifiMainWindow& main = fixture.Make();
+        if (!fixture.Connect(peer.port()))
+            qFatal("not connected");
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
+        main.serviceMode().SetTimings(FastTimings());
+        return main.serviceMode();
+    }
+
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(WifiServiceModeTest)
+#include "wifi_service_mode_test.moc"

@@ -1,0 +1,48 @@
+#include "wifitool/sheet_widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace kovl {
+
+QWidget* Scrolled(QWidget* form) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(form);
+    return scroll;
+}
+
+QPushButton* SheetButton(const char* objectName, const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(objectName));
+    return button;
+}
+
+QLineEdit* ShownField(const char* objectName, const QString& accessibleName) {
+    auto* field = new QLineEdit;
+    field->setObjectName(QString::fromLatin1(objectName));
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    return field;
+}
+
+QLabel* PlainLabel(const QString& text, const char* objectName) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    if (objectName)
+        label->setObjectName(QString::fromLatin1(objectName));
+    return label;
+}
+
+void NoDefaultButtons(QWidget* dialog) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+} // namespace kovl

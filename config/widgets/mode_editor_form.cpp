@@ -51,7 +51,6 @@ ModeEditorForm::ModeEditorForm(EditorProgram program, LocaleFormat locale, QWidg
     auto* columns = new QHBoxLayout;
     columns->addWidget(BuildModePanel());
     columns->addWidget(BuildExtraParameters(), 1);
-    columns->addWidget(BuildWinchPanel());
     apply_ = new ApplyButton("bbRegSet", QStringLiteral("Применить"));
     buttons_ = new QHBoxLayout;
     buttons_->addWidget(apply_);
@@ -246,8 +245,9 @@ bool ModeEditorForm::eventFilter(QObject* watched, QEvent* event) {
 
 void ModeEditorForm::SetEditable(bool editable) {
     editable_ = editable;
-    for (QWidget* panel : {modePanel_, static_cast<QWidget*>(thresholds_),
-                           static_cast<QWidget*>(functions_), winchPanel_})
+    for (QWidget* panel :
+         {modePanel_, static_cast<QWidget*>(thresholds_), static_cast<QWidget*>(functions_),
+          static_cast<QWidget*>(winchThresholds_), static_cast<QWidget*>(modules_)})
         panel->setEnabled(editable);
     apply_->setEnabled(editable);
 }

@@ -94,7 +94,6 @@ class ModeEditorForm : public QWidget {
     QGroupBox* BuildExtraParameters();
     QGroupBox* BuildThresholds();
     QGroupBox* BuildProgramFunctions();
-    QWidget* BuildWinchPanel();
     QGroupBox* BuildWinchThresholds();
     QGroupBox* BuildModules();
     QLineEdit* TextControl(std::string_view name, const QString& accessibleName);
@@ -131,7 +130,6 @@ class ModeEditorForm : public QWidget {
     QVBoxLayout* extraLayout_ = nullptr;
     QGroupBox* thresholds_ = nullptr;
     QGroupBox* functions_ = nullptr;
-    QWidget* winchPanel_ = nullptr;
     QGroupBox* winchThresholds_ = nullptr;
     QGroupBox* modules_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;

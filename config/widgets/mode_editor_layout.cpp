@@ -1,6 +1,6 @@
 // The mode editor's controls, built in layout order: the mode panel (device, capacities,
-// device weights), "Дополнительные параметры" (thresholds and program functions), and the
-// per-winch panel (winch thresholds, additional modules).
+// device weights) and "Дополнительные параметры" (thresholds over the per-winch thresholds,
+// program functions over the additional modules).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -197,9 +197,19 @@ QGroupBox* ModeEditorForm::BuildDeviceWeights() {
 QGroupBox* ModeEditorForm::BuildExtraParameters() {
     extra_ = NewGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
     extraLayout_ = new QVBoxLayout(extra_);
+    // Two columns, the per-winch thresholds under the thresholds and the modules under the
+    // functions: the whole editor fits beside the service tool's block buttons on a laptop.
     auto* groups = new QHBoxLayout;
-    groups->addWidget(BuildThresholds());
-    groups->addWidget(BuildProgramFunctions());
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildThresholds());
+    left->addWidget(BuildWinchThresholds());
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildProgramFunctions());
+    right->addWidget(BuildModules());
+    right->addStretch();
+    groups->addLayout(left);
+    groups->addLayout(right);
     extraLayout_->addLayout(groups);
     extraLayout_->addStretch();
     return extra_;
@@ -233,17 +243,6 @@ QGroupBox* ModeEditorForm::BuildProgramFunctions() {
     }
     layout->addStretch();
     return functions_;
-}
-
-QWidget* ModeEditorForm::BuildWinchPanel() {
-    winchPanel_ = new QWidget;
-    winchPanel_->setObjectName(QStringLiteral("pnlWinches"));
-    auto* layout = new QVBoxLayout(winchPanel_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(BuildWinchThresholds());
-    layout->addWidget(BuildModules());
-    layout->addStretch();
-    return winchPanel_;
 }
 
 QGroupBox* ModeEditorForm::BuildWinchThresholds() {

@@ -14,6 +14,14 @@ namespace kovl {
 
 namespace {
 
+// A run of pages wholly inside the image, checked before anything is sent.
+Status PagesInsideImage(std::size_t firstPage, std::size_t pageCount) {
+    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
+        return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
+                           PageContext(std::max(firstPage, kPageCount)));
+    return Success();
+}
+
 // Repeating cannot help: the link is gone or held, the user stopped, the request is refused.
 bool EndsTheRun(FailureKind kind) {
     return kind == FailureKind::Closed || kind == FailureKind::Busy ||
@@ -84,9 +92,8 @@ Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& op
 Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t firstPage,
                        std::size_t pageCount, const PageRunOptions& options,
                        const RunControl& control) {
-    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
-        return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
-                           PageContext(std::max(firstPage, kPageCount)));
+    if (const Status inside = PagesInsideImage(firstPage, pageCount); !inside)
+        return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;
         auto done = WithRepeats(kImageNotWrittenMessage, page, options, control, [&] {
@@ -102,9 +109,8 @@ Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t first
 Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t firstPage,
                         std::size_t pageCount, const PageRunOptions& options,
                         const RunControl& control) {
-    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
-        return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
-                           PageContext(std::max(firstPage, kPageCount)));
+    if (const Status inside = PagesInsideImage(firstPage, pageCount); !inside)
+        return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;
         PageBytes stored{};

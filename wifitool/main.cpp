@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "qtui/translations.h"
 #include "qtui/text_conversion.h"
+#include "qtui/translations.h"
 #include "wifitool/main_window.h"
 
 int main(int argc, char* argv[]) {

@@ -8,6 +8,7 @@
 #include "config/editor_events.h"
 #include "config/widgets/mode_editor_form.h"
 #include "config/widgets/tab_order.h"
+#include "qtui/scrolled_form.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
 #include "wifitool/device_blocks.h"
@@ -33,7 +34,7 @@ ModesSheet::ModesSheet(EditorHost& host, QWidget* parent) : QWidget(parent), hos
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
-    layout->addWidget(Scrolled(form_), 1);
+    layout->addWidget(ScrolledForm(form_), 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         host_.SendLabel(Q(ModeShownEvent(EditorProgram::ServiceTool, index)));

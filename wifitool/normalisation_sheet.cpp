@@ -16,6 +16,7 @@
 #include "config/widgets/port_settings_form.h"
 #include "config/widgets/tab_order.h"
 #include "qtui/prompt.h"
+#include "qtui/scrolled_form.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
 #include "wifitool/device_blocks.h"
@@ -39,7 +40,7 @@ NormalisationSheet::NormalisationSheet(EditorHost& host, OptionsEditing& options
     tabs_->tabBar()->setAccessibleName(QStringLiteral("Нормировки и настройки"));
     tabs_->addTab(BuildList(), QStringLiteral("Нормировки"));
 
-    QWidget* settings = Scrolled(options_.portForm());
+    QWidget* settings = ScrolledForm(options_.portForm());
     settings->setObjectName(QStringLiteral("settingsTab"));
     tabs_->addTab(settings, QStringLiteral("Настройки"));
 

@@ -7,6 +7,7 @@
 #include "config/widgets/global_settings_form.h"
 #include "config/widgets/io_ports_form.h"
 #include "config/widgets/tab_order.h"
+#include "qtui/scrolled_form.h"
 #include "wifitool/options_editing.h"
 #include "wifitool/sheet_widgets.h"
 
@@ -18,10 +19,10 @@ OptionsSheet::OptionsSheet(OptionsEditing& options, bool factoryMode, QWidget* p
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("optionsTabs"));
     tabs_->tabBar()->setAccessibleName(QStringLiteral("Глобальные настройки"));
-    tabs_->addTab(Scrolled(options.globalForm()), QStringLiteral("Глобальные настройки"));
+    tabs_->addTab(ScrolledForm(options.globalForm()), QStringLiteral("Глобальные настройки"));
     // The I/O configuration and the mechanism control belong to the factory.
     if (factoryMode) {
-        tabs_->addTab(Scrolled(options.ioForm()),
+        tabs_->addTab(ScrolledForm(options.ioForm()),
                       QStringLiteral("Конфигурация портов Ввода-Вывода"));
     } else {
         options.ioForm()->setParent(this);

@@ -15,6 +15,7 @@
 #include "config/widgets/tab_order.h"
 #include "model/service_page.h"
 #include "qtui/prompt.h"
+#include "qtui/scrolled_form.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
 #include "wifitool/clock_sheet.h"
@@ -75,10 +76,10 @@ ParameterEditor::ParameterEditor(BlockLink& link, DeviceBlocks& blocks, Paramete
     sheets_->setObjectName(QStringLiteral("sheets"));
     blank_ = new QWidget;
     sheets_->addWidget(blank_);
-    sheets_->addWidget(Scrolled(identification_));
+    sheets_->addWidget(ScrolledForm(identification_));
     sheets_->addWidget(modes_);
     sheets_->addWidget(normalisation_);
-    sheets_->addWidget(Scrolled(clock_));
+    sheets_->addWidget(ScrolledForm(clock_));
     sheets_->addWidget(options_);
     sheets_->addWidget(information_);
 

@@ -7,15 +7,6 @@
 
 namespace kovl {
 
-QWidget* Scrolled(QWidget* form) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(form);
-    return scroll;
-}
-
 QPushButton* SheetButton(const char* objectName, const QString& text) {
     auto* button = new QPushButton(text);
     button->setObjectName(QString::fromLatin1(objectName));

@@ -10,8 +10,6 @@ class QWidget;
 
 namespace kovl {
 
-// `form` in a frameless scroll area that Tab passes straight through.
-QWidget* Scrolled(QWidget* form);
 QPushButton* SheetButton(const char* objectName, const QString& text);
 // A field that shows a text from the device or a computed value: read-only, plain text.
 QLineEdit* ShownField(const char* objectName, const QString& accessibleName);

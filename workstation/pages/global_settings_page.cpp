@@ -6,6 +6,7 @@
 
 #include "config/widgets/global_settings_form.h"
 #include "config/widgets/tab_order.h"
+#include "qtui/scrolled_form.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -17,7 +18,7 @@ GlobalSettingsPage::GlobalSettingsPage(SessionModel& session,
     form_ = new GlobalSettingsForm(EditorProgram::Workstation, session_.locale());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Scrolled(form_));
+    layout->addWidget(ScrolledForm(form_));
     connect(form_, &GlobalSettingsForm::applyRequested, this, &GlobalSettingsPage::Apply);
     ChainTabOrder(this);
     UpdateEditable();

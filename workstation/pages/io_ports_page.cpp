@@ -4,6 +4,7 @@
 
 #include "config/widgets/io_ports_form.h"
 #include "config/widgets/tab_order.h"
+#include "qtui/scrolled_form.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -13,7 +14,7 @@ IoPortsPage::IoPortsPage(SessionModel& session, QWidget* parent)
     form_ = new IoPortsForm(EditorProgram::Workstation);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Scrolled(form_));
+    layout->addWidget(ScrolledForm(form_));
     connect(form_, &IoPortsForm::applyRequested, this, &IoPortsPage::Apply);
     ChainTabOrder(this);
     UpdateEditable();

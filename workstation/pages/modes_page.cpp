@@ -12,6 +12,7 @@
 #include "config/widgets/mode_editor_form.h"
 #include "config/widgets/tab_order.h"
 #include "model/mode_record.h"
+#include "qtui/scrolled_form.h"
 #include "qtui/text_conversion.h"
 #include "workstation/pages/service_access_panel.h"
 #include "workstation/session_model.h"
@@ -40,7 +41,7 @@ ModesPage::ModesPage(SessionModel& session, ServiceAccessPanel* access, bool ser
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    layout->addWidget(Scrolled(form_), 1);
+    layout->addWidget(ScrolledForm(form_), 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, &ModesPage::modeTabChanged);
     connect(tabs_, &QTabBar::currentChanged, this, [this] {

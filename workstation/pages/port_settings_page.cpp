@@ -6,6 +6,7 @@
 
 #include "config/widgets/port_settings_form.h"
 #include "config/widgets/tab_order.h"
+#include "qtui/scrolled_form.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -16,7 +17,7 @@ PortSettingsPage::PortSettingsPage(SessionModel& session,
     form_ = new PortSettingsForm(EditorProgram::Workstation);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Scrolled(form_));
+    layout->addWidget(ScrolledForm(form_));
     connect(form_, &PortSettingsForm::applyRequested, this, &PortSettingsPage::Apply);
     connect(form_, &PortSettingsForm::monitorLabel, this,
             [send = std::move(sendLabel)](const QString& label) { send(label); });

@@ -62,14 +62,4 @@ void SettingsPage::WritePage(std::size_t page, const PageBuffer& bytes) {
         CurrentPrompt().ShowMessage(this, Q(written.message()));
 }
 
-QWidget* SettingsPage::Scrolled(QWidget* form) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // Tab goes from the page straight to the form's first field.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(form);
-    return scroll;
-}
-
 } // namespace kovl

@@ -55,8 +55,6 @@ class SettingsPage : public QWidget {
         WritePage(page, bytes);
         return true;
     }
-    // The form inside a scroll area, so a small screen still reaches every field.
-    static QWidget* Scrolled(QWidget* form);
 
     void showEvent(QShowEvent* event) override;
 

@@ -16,16 +16,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bench/support/simulator_process.h"
 #include "model/recorder_image.h"
 #include "protocol/replies.h"
 #include "protocol/request_frames.h"
 
-extern char** environ;
-
 namespace {
 
-pid_t g_server = -1;
-int g_port = 0;
+kovl::bench::SimulatorProcess g_server;
 int g_floorPort = 0;
 
 // The floor: no event loop, no handler, one blocking thread per connection.
@@ -62,59 +60,6 @@ bool StartFloorServer() {
     return true;
 }
 
-// Starts the simulator with --port 0 and reads the port from its "listening on" line.
-bool StartServer() {
-    int output[2];
-    if (::pipe(output) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string cli = KOVL_CLI_PATH, image = KOVL_SAMPLE_PATH;
-    std::string command = "simulate", imageFlag = "--image", portFlag = "--port", port = "0";
-    char* argv[] = {cli.data(),      command.data(), imageFlag.data(), image.data(),
-                    portFlag.data(), port.data(),    nullptr};
-    const int spawned = posix_spawn(&g_server, cli.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    if (spawned != 0)
-        return false;
-    std::string line;
-    char c = 0;
-    while (::read(output[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(output[0]);
-    const auto colon = line.rfind(':');
-    if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-        return false;
-    g_port = std::stoi(line.substr(colon + 1));
-    return g_port > 0;
-}
-
-void StopServer() {
-    if (g_server <= 0)
-        return;
-    ::kill(g_server, SIGTERM);
-    int status = 0;
-    ::waitpid(g_server, &status, 0);
-}
-
-int Connect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool ReadExactly(int fd, std::uint8_t* into, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {
@@ -127,7 +72,7 @@ bool ReadExactly(int fd, std::uint8_t* into, std::size_t count) {
 }
 
 void ReadPages(benchmark::State& state, int port, bool checkCrc) {
-    const int fd = Connect(port);
+    const int fd = kovl::bench::ConnectLoopback(port);
     if (fd < 0) {
         state.SkipWithError("cannot connect");
         return;
@@ -152,7 +97,7 @@ void ReadPages(benchmark::State& state, int port, bool checkCrc) {
 }
 
 void BM_SimulatorPageReplies(benchmark::State& state) {
-    ReadPages(state, g_port, true);
+    ReadPages(state, g_server.port, true);
 }
 void BM_LoopbackFloor(benchmark::State& state) {
     ReadPages(state, g_floorPort, false);
@@ -169,17 +114,18 @@ BENCHMARK(BM_LoopbackFloor)->Threads(1)->Threads(8)->Threads(50)->UseRealTime()-
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    if (!StartServer() || !StartFloorServer()) {
+    g_server = kovl::bench::StartSimulator();
+    if (g_server.pid <= 0 || !StartFloorServer()) {
         std::fprintf(stderr, "kovl-cli simulate did not start\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        StopServer();
+        kovl::bench::StopSimulator(g_server);
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    StopServer();
+    kovl::bench::StopSimulator(g_server);
     return 0;
 }

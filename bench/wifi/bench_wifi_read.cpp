@@ -20,72 +20,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/support/simulator_process.h"
 #include "model/recorder_image.h"
 #include "protocol/image_transfer.h"
 #include "protocol/qt/tcp_link.h"
 #include "protocol/replies.h"
 #include "protocol/request_frames.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-pid_t g_server = -1;
-int g_port = 0;
-
-bool StartServer() {
-    int output[2];
-    if (::pipe(output) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string cli = KOVL_CLI_PATH, image = KOVL_SAMPLE_PATH;
-    std::string command = "simulate", imageFlag = "--image", portFlag = "--port", port = "0";
-    char* argv[] = {cli.data(),      command.data(), imageFlag.data(), image.data(),
-                    portFlag.data(), port.data(),    nullptr};
-    const int spawned = posix_spawn(&g_server, cli.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    if (spawned != 0)
-        return false;
-    std::string line;
-    char c = 0;
-    while (::read(output[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(output[0]);
-    const auto colon = line.rfind(':');
-    if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-        return false;
-    g_port = std::stoi(line.substr(colon + 1));
-    return g_port > 0;
-}
-
-void StopServer() {
-    if (g_server <= 0)
-        return;
-    ::kill(g_server, SIGTERM);
-    int status = 0;
-    ::waitpid(g_server, &status, 0);
-}
-
-int Connect() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(g_port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+kovl::bench::SimulatorProcess g_server;
 
 bool Exchange(int fd, const kovl::RequestHeader& header, std::uint8_t* reply, std::size_t size) {
     if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) !=
@@ -131,9 +77,9 @@ double Seconds(Clock::duration duration) {
 }
 
 void BM_WholeImageReadAgainstItsFloor(benchmark::State& state) {
-    const int fd = Connect();
+    const int fd = kovl::bench::ConnectLoopback(g_server.port);
     kovl::TcpLink link;
-    if (fd < 0 || !link.Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(g_port),
+    if (fd < 0 || !link.Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(g_server.port),
                                 kovl::Milliseconds{5000})) {
         state.SkipWithError("no simulator");
         return;
@@ -178,13 +124,14 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
-    if (!StartServer()) {
+    g_server = kovl::bench::StartSimulator();
+    if (g_server.pid <= 0) {
         std::fprintf(stderr, "kovl-cli simulate did not start\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    StopServer();
+    kovl::bench::StopSimulator(g_server);
     return 0;
 }

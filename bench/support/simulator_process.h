@@ -1,0 +1,21 @@
+#pragma once
+// `kovl-cli simulate` on a free loopback port for the benchmarks, and a plain TCP client of it.
+
+#include <sys/types.h>
+
+namespace kovl::bench {
+
+struct SimulatorProcess {
+    pid_t pid = -1;
+    int port = 0;
+};
+
+// Starts the simulator on the bundled sample with --port 0 and reads the port from its
+// "listening on" line; pid -1 when it did not start.
+SimulatorProcess StartSimulator();
+void StopSimulator(const SimulatorProcess& simulator);
+
+// A blocking loopback connection without Nagle's delay; -1 on failure.
+int ConnectLoopback(int port);
+
+} // namespace kovl::bench

@@ -53,7 +53,6 @@ class ReadingDeviceRunner : public QObject {
     using Discovery = std::function<ReadingDeviceDiscovery()>;
     // Replaces the system's enumeration (tests attach several emulators this way).
     void SetDiscovery(Discovery discovery);
-    TForm8* portChoice() const { return portChoice_; }
     bool running() const { return running_; }
 
     struct Reading {

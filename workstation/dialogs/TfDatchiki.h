@@ -33,7 +33,6 @@ class TfDatchiki : public QDialog {
     void Refresh();
     // Opens board `board` (0..3) as releasing the mouse on its picture does.
     void OpenBoard(std::size_t board);
-    TfPTK* boardDialog() const { return board_; }
 
     std::array<PtkBoardThumbnail*, kPtkBoardCount> sImage{};
     std::array<QCheckBox*, kPtkBoardCount> CheckD{};

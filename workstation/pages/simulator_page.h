@@ -39,7 +39,6 @@ class SimulatorPage : public QWidget {
     ~SimulatorPage() override;
 
     SimulatorServer& server() { return *server_; }
-    TfDatchiki& sensorSetup() { return *sensorSetup_; }
     // Where the next showing listens (by default from the environment, see simulator_endpoint.h).
     void SetEndpoint(const SimulatorEndpoint& endpoint) { endpoint_ = endpoint; }
     // The mode tab of "Режимы", 0..3.

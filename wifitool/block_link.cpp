@@ -109,11 +109,4 @@ Status BlockLink::WriteDeviceClock(const ClockDateTime& value, int dayOfWeek) {
     });
 }
 
-QString ExchangeFailureText(const Failure& failure) {
-    QString text = Q(failure.message);
-    if (!failure.detail.empty())
-        text += u'\n' + Q(failure.detail);
-    return text;
-}
-
 } // namespace kovl

@@ -57,7 +57,4 @@ class BlockLink {
     std::function<bool()> confirmWrites_;
 };
 
-// What a failed exchange shows in its message box: the message and, on its own line, the detail.
-QString ExchangeFailureText(const Failure& failure);
-
 } // namespace kovl

@@ -17,6 +17,7 @@
 #include "config/widgets/tab_order.h"
 #include "model/normalisation_block.h"
 #include "protocol/live_texts.h"
+#include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
@@ -214,7 +215,7 @@ void LoadTuningWindow::done(int result) {
 }
 
 void LoadTuningWindow::ReportFailure(const Failure& failure) {
-    CurrentPrompt().ShowMessage(this, ExchangeFailureText(failure));
+    CurrentPrompt().ShowMessage(this, FailureText(failure));
 }
 
 LoadTuningWindow::PollResult LoadTuningWindow::Poll() {

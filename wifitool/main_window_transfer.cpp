@@ -11,6 +11,7 @@
 #include "model/recorder_image.h"
 #include "protocol/image_transfer.h"
 #include "qtui/desktop_opener.h"
+#include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
@@ -23,12 +24,9 @@ namespace {
 
 constexpr std::size_t kFirstClearedPage = 7;
 
-QString FailureText(const Failure& failure) {
-    QString text = Q(failure.message);
-    // The refusal of an unready device is the whole message.
-    if (!failure.detail.empty() && failure.message != kDeviceNotReadyMessage)
-        text += u'\n' + Q(failure.detail);
-    return text;
+// The refusal of an unready device is the whole message.
+QString RunFailureText(const Failure& failure) {
+    return failure.message == kDeviceNotReadyMessage ? Q(failure.message) : FailureText(failure);
 }
 
 // "tempfile_" + the local time "hh.nn_dd.mm.yyyy" + ".bbu".
@@ -77,7 +75,7 @@ PageRunOptions WifiMainWindow::RunOptions() const {
 void WifiMainWindow::ReportRunFailure(const Failure& failure) {
     // A run stopped because the window closes needs no message.
     if (!closeAfterRun_)
-        CurrentPrompt().ShowMessage(this, FailureText(failure));
+        CurrentPrompt().ShowMessage(this, RunFailureText(failure));
 }
 
 void WifiMainWindow::ReadRecorder() {

@@ -14,6 +14,7 @@
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
 #include "model/service_page.h"
+#include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/scrolled_form.h"
 #include "qtui/text_conversion.h"
@@ -250,7 +251,7 @@ bool ParameterEditor::WriteDone(const Status& written) {
         return true;
     if (written.kind() == FailureKind::Checksum)
         setWindowTitle(DirectLinkCaption(written, QString::fromUtf8(kEditorCaption)));
-    CurrentPrompt().ShowMessage(this, ExchangeFailureText(written.failure()));
+    CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "model/normalisation_block.h"
 #include "model/recorder_image.h"
 #include "protocol/live_texts.h"
+#include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
@@ -348,7 +349,7 @@ ServiceModeWindow::Step ServiceModeWindow::Recalculate() {
     StampDataVersion(page0);
     const Status written = link_.WriteBlock(kNormalisationPage, page0);
     if (!written) {
-        CurrentPrompt().ShowMessage(this, ExchangeFailureText(written.failure()));
+        CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
         return written.kind() == FailureKind::Verify ? Step::Go : Step::Failed;
     }
     blocks_.page0 = page0;

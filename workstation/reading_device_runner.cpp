@@ -11,21 +11,12 @@
 #include "protocol/qt/serial_port_enumeration.h"
 #include "protocol/qt/serial_reading_device.h"
 #include "protocol/reading_device_texts.h"
+#include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "workstation/dialogs/TForm8.h"
 
 namespace kovl {
-namespace {
-
-QString FailureText(const Failure& failure) {
-    QString text = Q(failure.message);
-    if (!failure.detail.empty())
-        text += QLatin1Char('\n') + Q(failure.detail);
-    return text;
-}
-
-} // namespace
 
 // One run: the progress bar shown from 0 to `pages`, the run's status text, "Загрузить" and
 // the held controls off; at its end the bar reset and hidden, "Загрузить" on and the others as

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include <array>
 #include <vector>
 
 #include "config/otk_date.h"
@@ -118,9 +117,7 @@ bool TfMain::CorrectNormalisation() {
     source.cnbLeb2 = ticked("cnbLeb2");
 
     CalibrationRows rows = session_->results().lvCalibr;
-    std::array<std::uint8_t, kPageSize> page0{};
-    const ConstBytes stored = session_->image().page(kNormalisationPage);
-    std::copy(stored.begin(), stored.end(), page0.begin());
+    PageBuffer page0 = session_->CopyOfPage(kNormalisationPage);
     if (!normir_->Run(rows, source, page0))
         return false;
     session_->results().lvCalibr = rows;

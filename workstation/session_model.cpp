@@ -12,6 +12,13 @@ void SessionModel::SetBandWidths(int cycles, int mechanisms, int winches) {
     session_.SetBandWidths(cycles, mechanisms, winches);
 }
 
+PageBuffer SessionModel::CopyOfPage(std::size_t page) const {
+    PageBuffer bytes{};
+    const ConstBytes stored = image().page(page);
+    std::copy(stored.begin(), stored.end(), bytes.begin());
+    return bytes;
+}
+
 Status SessionModel::Load(const std::filesystem::path& path, bool skipVersionCheck) {
     return Announce(session_.Load(path, skipVersionCheck));
 }

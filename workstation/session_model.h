@@ -5,12 +5,17 @@
 
 #include <QObject>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 #include "analysis/session.h"
 
 namespace kovl {
+
+// A page of the image in a buffer of its own, for an edit to work on before it is applied.
+using PageBuffer = std::array<std::uint8_t, kPageSize>;
 
 class SessionModel : public QObject {
     Q_OBJECT
@@ -20,6 +25,7 @@ class SessionModel : public QObject {
 
     const Session& session() const { return session_; }
     const RecorderImage& image() const { return session_.image(); }
+    PageBuffer CopyOfPage(std::size_t page) const;
     bool valid() const { return session_.valid(); }
     const Results& results() const { return session_.results(); }
     Results& results() { return session_.results(); }

@@ -84,7 +84,7 @@ void ModesPage::ApplyMode(bool shiftHeld) {
 void ModesPage::ClearModeInUse(int mode) {
     if (!CanEdit())
         return;
-    PageBuffer page = CopyOfPage(ModePage(mode));
+    PageBuffer page = session_.CopyOfPage(ModePage(mode));
     kovl::ClearModeInUse(page);
     WritePage(ModePage(mode), page);
 }

@@ -33,17 +33,8 @@ std::size_t IndexOf(ServiceOperation operation) {
     return static_cast<std::size_t>(operation);
 }
 
-using Page7 = std::array<std::uint8_t, kPageSize>;
-
-Page7 CopyOfPage7(const SessionModel& session) {
-    Page7 page{};
-    const ConstBytes stored = session.image().page(kServicePage);
-    std::copy(stored.begin(), stored.end(), page.begin());
-    return page;
-}
-
 // Only the two bytes of the requested operations change.
-void StoreRequested(SessionModel& session, const Page7& page) {
+void StoreRequested(SessionModel& session, const PageBuffer& page) {
     const Outcome<PageRange> stored = session.ApplyEdit(
         {ImageEdit{kServicePage,
                    kRequestedOperationsOffset,
@@ -176,7 +167,7 @@ void OperationsPage::ClearOperations() {
         SetBoxQuietly(entry.operation, false);
         StoreBit(entry.operation, false);
     }
-    Page7 page = CopyOfPage7(session_);
+    PageBuffer page = session_.CopyOfPage(kServicePage);
     ServiceOperationChecks cleared;
     ClearServiceOperations(page, cleared);
     StoreRequested(session_, page);
@@ -204,7 +195,7 @@ void OperationsPage::BoxClicked(ServiceOperation operation, bool checked) {
 }
 
 void OperationsPage::StoreBit(ServiceOperation operation, bool checked) {
-    Page7 page = CopyOfPage7(session_);
+    PageBuffer page = session_.CopyOfPage(kServicePage);
     const std::string_view label = SelectOperation(page, operation, checked);
     StoreRequested(session_, page);
     if (sendLabel_)

@@ -3,7 +3,6 @@
 #include <QScrollArea>
 #include <QShowEvent>
 
-#include <algorithm>
 #include <vector>
 
 #include "qtui/prompt.h"
@@ -46,13 +45,6 @@ void SettingsPage::showEvent(QShowEvent* event) {
     // A window restored from the task bar shows the page again without a change of page.
     if (!event->spontaneous() && session_.valid())
         ShowImage();
-}
-
-PageBuffer SettingsPage::CopyOfPage(std::size_t page) const {
-    PageBuffer bytes{};
-    const ConstBytes stored = session_.image().page(page);
-    std::copy(stored.begin(), stored.end(), bytes.begin());
-    return bytes;
 }
 
 void SettingsPage::WritePage(std::size_t page, const PageBuffer& bytes) {

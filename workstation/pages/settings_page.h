@@ -6,19 +6,12 @@
 
 #include <QWidget>
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "model/outcome.h"
-#include "model/recorder_image.h"
+#include "workstation/session_model.h"
 
 namespace kovl {
-
-class SessionModel;
-struct PageRange;
-
-using PageBuffer = std::array<std::uint8_t, kPageSize>;
 
 class SettingsPage : public QWidget {
     Q_OBJECT
@@ -39,8 +32,6 @@ class SettingsPage : public QWidget {
     void UpdateEditable();
     // A page whose controls another page's apply reads shows every new reading, seen or not.
     void FollowReadingsWhileHidden() { followWhileHidden_ = true; }
-    // A copy of `page` of the image, for an apply to work on.
-    PageBuffer CopyOfPage(std::size_t page) const;
     // Writes an applied buffer into the image; the results that follow the settings are
     // announced by the session.
     void WritePage(std::size_t page, const PageBuffer& bytes);
@@ -49,7 +40,7 @@ class SettingsPage : public QWidget {
     template <class Apply> bool ApplyToPage(std::size_t page, Apply&& apply) {
         if (!CanEdit())
             return false;
-        PageBuffer bytes = CopyOfPage(page);
+        PageBuffer bytes = session_.CopyOfPage(page);
         if (!apply(bytes).ok())
             return false;
         WritePage(page, bytes);

@@ -1,7 +1,6 @@
 #include "workstation/dialogs/ptk_board_picture.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "workstation/pages/modes_page.h"
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 

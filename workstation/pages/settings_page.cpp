@@ -1,6 +1,5 @@
 #include "workstation/pages/settings_page.h"
 
-#include <QScrollArea>
 #include <QShowEvent>
 
 #include <vector>

@@ -39,10 +39,7 @@ class ReportController;
 class TestMonitorClient;
 class TfIdent;
 class TfYstanovcshik;
-class StatisticsPage;
 class OperationalPage;
-class PeriodPage;
-class ImageGridPage;
 class SessionModel;
 
 class TfMain : public QMainWindow {
@@ -151,10 +148,7 @@ class TfMain : public QMainWindow {
     int mainPageIndex_ = 0;
     int extraPageIndex_ = 0;
     MainPage* mainPage_ = nullptr;
-    StatisticsPage* statistics_ = nullptr;
     OperationalPage* operational_ = nullptr;
-    PeriodPage* period_ = nullptr;
-    ImageGridPage* imageGrid_ = nullptr;
     QPlainTextEdit* info_ = nullptr;
     QLineEdit* adjusterFio_ = nullptr;
     QLineEdit* adjusterPlace_ = nullptr;

@@ -139,24 +139,23 @@ QWidget* TfMain::CreateExtraPage() {
     auto* io = new IoPortsPage(*session_);
     io->setObjectName(QStringLiteral("tsPorts"));
     extraPages_->addTab(io, QStringLiteral("Конфигурация портов Ввода-Вывода"));
-    imageGrid_ = new ImageGridPage(*session_);
-    extraPages_->addTab(imageGrid_, QStringLiteral("Образ данных"));
+    extraPages_->addTab(new ImageGridPage(*session_), QStringLiteral("Образ данных"));
     extraPages_->addTab(CreateInfoPage(), QStringLiteral("Информация об ограничителе"));
     return extraPages_;
 }
 
 QWidget* TfMain::CreateStatisticsPage() {
-    statistics_ = new StatisticsPage(*session_);
-    statistics_->SetPictureFolder(FromPath(ProgramFolder(executable_)));
-    return statistics_;
+    auto* statistics = new StatisticsPage(*session_);
+    statistics->SetPictureFolder(FromPath(ProgramFolder(executable_)));
+    return statistics;
 }
 
 QWidget* TfMain::CreateOperationalPage() {
     operational_ = new OperationalPage(*session_);
-    period_ = new PeriodPage(
+    auto* period = new PeriodPage(
         *session_, [this] { return Specialist(); }, FromPath(ProgramFolder(executable_)));
-    operational_->SubPages()->addTab(period_, QStringLiteral("Данные за период"));
-    connect(period_, &PeriodPage::openViewerRequested, operational_,
+    operational_->SubPages()->addTab(period, QStringLiteral("Данные за период"));
+    connect(period, &PeriodPage::openViewerRequested, operational_,
             [this](const QString& caption, bool hasOperation) {
                 operational_->OpenViewerFor(Utf8(caption), hasOperation);
             });

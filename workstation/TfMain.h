@@ -103,6 +103,7 @@ class TfMain : public QMainWindow {
 
     // Data files, in TfMain_datafiles.cpp.
     bool LoadFile(const QString& path);
+    bool ShowLoad(const Status& loaded);
     void AfterLoad(const QString& path);
     void ShowPipelineTexts();
     void ShowResults();

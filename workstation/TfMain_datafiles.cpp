@@ -34,7 +34,11 @@ void TfMain::EnableAfterLoad() {
 
 // Loads the file into the session's image. False when it could not be read: then nothing changed.
 bool TfMain::LoadFile(const QString& path) {
-    const Status loaded = session_->Load(ToPath(path), commandLine_.skipVersionCheck);
+    return ShowLoad(session_->Load(ToPath(path), commandLine_.skipVersionCheck));
+}
+
+// What a load into the session has to say, from a file or the reading device; false as LoadFile.
+bool TfMain::ShowLoad(const Status& loaded) {
     if (!loaded) {
         CurrentPrompt().ShowMessage(this, Q(loaded.message()));
         // A refused data version replaced the image all the same: the pages keep showing the

@@ -90,12 +90,7 @@ void TfMain::GetFromCopyrExecute() {
     if (!reading.attempted)
         return;
     if (reading.image) {
-        const Status loaded =
-            session_->LoadBytes(reading.image->all(), commandLine_.skipVersionCheck);
-        if (loaded)
-            ShowPipelineTexts();
-        else
-            CurrentPrompt().ShowMessage(this, Q(loaded.message()));
+        (void)ShowLoad(session_->LoadBytes(reading.image->all(), commandLine_.skipVersionCheck));
         EnableAfterLoad();
     }
     BringMainToFront();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/decode_pipeline.h"
+#include "config/installation_date.h"
 #include "config/number_text.h"
 #include "model/identification_page.h"
 #include "model/recorder_image.h"
@@ -67,7 +68,7 @@ bool InstallationDateEditable(std::int32_t storedSetupDay, const ServicePassport
 }
 
 bool DeviceInstallationDateAcceptable(const ServicePassport& passport, std::int32_t newDay) {
-    return passport.otkSetupDay > 0 && passport.otkSetupDay < newDay &&
+    return InstallationDateAcceptable(passport.otkSetupDay, newDay) &&
            InstallerFieldsFilled(passport);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/normalisation_rows.h"
 #include "config/number_text.h"
 #include "model/normalisation_block.h"
 #include "model/service_page.h"
@@ -70,20 +71,14 @@ class Assembly {
     }
 
     Status ChangeNormalisation() {
-        NormalisationBlock block{};
-        for (std::size_t row = 0; row < form_.normalisation.size(); ++row) {
-            const auto zero = ParseNormalisationText(form_.normalisation[row].qo);
-            if (!zero)
-                return zero.failure();
-            const auto nominal = ParseNormalisationText(form_.normalisation[row].qnom);
-            if (!nominal)
-                return nominal.failure();
-            block[row / 4][row % 4] = {zero.value(), nominal.value()};
-        }
+        const Outcome<NormalisationBlock> block = ReadNormalisationRows(
+            form_.normalisation, &NormalisationRowText::qo, &NormalisationRowText::qnom);
+        if (!block)
+            return block.failure();
         MutableBytes page0 = page(kNormalisationPage);
         std::fill(page0.begin(), page0.end(), std::uint8_t{0});
         SignOperation(kNormalisationOperatorOffset);
-        EncodeNormalisationBlock(block, page0);
+        EncodeNormalisationBlock(block.value(), page0);
         Request(kRequestChangeNormalisationBit);
         return Success();
     }

@@ -28,16 +28,20 @@ void WritePort(const SettingsForm& f, const PortControls& c, EditorProgram progr
 
 } // namespace
 
-SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram program,
-                                      MutableBytes p) {
-    if (p.size() < kOptionsBlockSize)
-        return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+void WriteFilterSettings(const SettingsForm& f, EditorProgram program, MutableBytes p) {
     WriteU8(p, kPrelimStop,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::sePredvarTime, program)));
     WriteU8(p, kPrimaryFilter,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::FirstFiltr, program)));
     WriteU8(p, kSecondaryFilter,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::SecondFiltr, program)));
+}
+
+SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram program,
+                                      MutableBytes p) {
+    if (p.size() < kOptionsBlockSize)
+        return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+    WriteFilterSettings(f, program, p);
     WritePort(f,
               {&SettingsForm::cbCOM, &SettingsForm::COMBoundRate, &SettingsForm::COMInterval,
                &SettingsForm::COMAddr, &SettingsForm::COMProtokol},

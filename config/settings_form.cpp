@@ -19,15 +19,14 @@ SpinRange RangeOf(int SettingsForm::*value, EditorProgram program) {
     return {0, 0};
 }
 
-void ShowPort(ConstBytes page5, std::size_t offset, EditorProgram program, SettingsForm& f,
-              bool SettingsForm::*on, int SettingsForm::*speed, int SettingsForm::*interval,
-              int SettingsForm::*address, int SettingsForm::*protocol) {
-    const SpeedSetting setting = DecodeSpeed(ReadU8(page5, offset + 3), {f.*on, f.*speed});
-    f.*on = setting.on;
-    f.*speed = setting.speedIndex;
-    f.*interval = RangeOf(interval, program).Limit(IntervalByteToMs(ReadU8(page5, offset)));
-    f.*protocol = ListSelection(ReadU8(page5, offset + 1), kPortProtocolLabels.size());
-    f.*address = RangeOf(address, program).Limit(ReadU8(page5, offset + 2));
+void ShowPort(ConstBytes page5, const PortControls& c, EditorProgram program, SettingsForm& f) {
+    const std::size_t offset = c.offset;
+    const SpeedSetting setting = DecodeSpeed(ReadU8(page5, offset + 3), {f.*c.on, f.*c.speed});
+    f.*c.on = setting.on;
+    f.*c.speed = setting.speedIndex;
+    f.*c.interval = RangeOf(c.interval, program).Limit(IntervalByteToMs(ReadU8(page5, offset)));
+    f.*c.protocol = ListSelection(ReadU8(page5, offset + 1), kPortProtocolLabels.size());
+    f.*c.address = RangeOf(c.address, program).Limit(ReadU8(page5, offset + 2));
 }
 
 } // namespace
@@ -83,10 +82,8 @@ void ShowPortSettings(ConstBytes p, EditorProgram program, SettingsForm& f) {
     f.sePredvarTime = RangeOf(&SettingsForm::sePredvarTime, program).Limit(ReadU8(p, kPrelimStop));
     f.FirstFiltr = RangeOf(&SettingsForm::FirstFiltr, program).Limit(ReadU8(p, kPrimaryFilter));
     f.SecondFiltr = RangeOf(&SettingsForm::SecondFiltr, program).Limit(ReadU8(p, kSecondaryFilter));
-    ShowPort(p, kComPort, program, f, &SettingsForm::cbCOM, &SettingsForm::COMBoundRate,
-             &SettingsForm::COMInterval, &SettingsForm::COMAddr, &SettingsForm::COMProtokol);
-    ShowPort(p, kLinPort, program, f, &SettingsForm::cbLIN, &SettingsForm::LINBoundRate,
-             &SettingsForm::LINInterval, &SettingsForm::LINAddr, &SettingsForm::LINProtokol);
+    ShowPort(p, kComPortControls, program, f);
+    ShowPort(p, kLinPortControls, program, f);
     if (program == EditorProgram::ServiceTool)
         f.Interval_Oprosa =
             RangeOf(&SettingsForm::Interval_Oprosa, program).Limit(ReadU16(p, kPollInterval));

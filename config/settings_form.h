@@ -113,6 +113,23 @@ inline constexpr std::array<SettingsSpinControl, 10> kSettingsSpinControls = {{
     {"LINAddr", &SettingsForm::LINAddr, kAddressRange, kAddressRange},
 }};
 
+// One interface port: where its four bytes start in page 5 (interval, protocol, address,
+// switch and speed) and the controls that show them.
+struct PortControls {
+    std::size_t offset;
+    bool SettingsForm::*on;
+    int SettingsForm::*speed;
+    int SettingsForm::*interval;
+    int SettingsForm::*address;
+    int SettingsForm::*protocol;
+};
+inline constexpr PortControls kComPortControls{
+    options_offsets::kComPort,  &SettingsForm::cbCOM,   &SettingsForm::COMBoundRate,
+    &SettingsForm::COMInterval, &SettingsForm::COMAddr, &SettingsForm::COMProtokol};
+inline constexpr PortControls kLinPortControls{
+    options_offsets::kLinPort,  &SettingsForm::cbLIN,   &SettingsForm::LINBoundRate,
+    &SettingsForm::LINInterval, &SettingsForm::LINAddr, &SettingsForm::LINProtokol};
+
 // The spin value limited to its range, as the spin box would hold it.
 int LimitedSpin(const SettingsForm& form, int SettingsForm::*value, EditorProgram program);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The two programs share the editors' rules; where a rule differs, it takes the program.
 
+#include <cstddef>
+
 namespace kovl {
 
 enum class EditorProgram {
@@ -17,5 +19,10 @@ struct SpinRange {
     constexpr int Limit(int value) const { return value < min ? min : (value > max ? max : value); }
     constexpr bool operator==(const SpinRange&) const = default;
 };
+
+// A list shows a stored value as its selection only when it has that item; -1 selects none.
+constexpr int ListSelection(int stored, std::size_t count) {
+    return stored >= 0 && stored < static_cast<int>(count) ? stored : -1;
+}
 
 } // namespace kovl

@@ -28,10 +28,6 @@ std::array<std::int8_t*, kModeSpinCount> SpinFields(ModeRecord& r) {
             &r.soundThreshold};
 }
 
-int ListSelection(int stored, std::size_t count) {
-    return stored >= 0 && stored < static_cast<int>(count) ? stored : -1;
-}
-
 } // namespace
 
 const std::array<ModeSpinControl, kModeSpinCount> kModeSpinControls = {{

@@ -8,10 +8,6 @@ namespace {
 
 using namespace options_offsets;
 
-int ListSelection(int stored, std::size_t count) {
-    return stored >= 0 && stored < static_cast<int>(count) ? stored : -1;
-}
-
 SpinRange RangeOf(int SettingsForm::*value, EditorProgram program) {
     for (const SettingsSpinControl& control : kSettingsSpinControls)
         if (control.value == value)

@@ -7,6 +7,7 @@
 #include "config/port_settings.h"
 #include "config/settings_write.h"
 #include "model/text_field.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 namespace {
@@ -50,7 +51,7 @@ SettingsApplyResult ApplyGlobalSettings(const SettingsForm& f, EditorProgram pro
 
     for (std::size_t i = 0; i < kMechanismCount; ++i)
         WriteTextField(p, kMechanismNames + kMechanismNameWidth * i, kMechanismNameWidth,
-                       TrimmedText(f.NameMeh[i]));
+                       TrimSpaceAndControls(f.NameMeh[i]));
     if (workstation)
         WriteU16(
             p, kPollInterval,

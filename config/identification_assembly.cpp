@@ -8,12 +8,13 @@
 
 #include "config/number_text.h"
 #include "model/identification_page.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 namespace {
 
 std::optional<int> WholeNumber(std::string_view text) {
-    text = TrimmedText(text);
+    text = TrimSpaceAndControls(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     int value = 0;
@@ -46,12 +47,12 @@ Status AssembleIdentificationPage(const ServicePassport& p, const LocaleFormat& 
     if (!craneYear)
         return Refused(kCraneYearMessage);
     const std::optional<double> serviceLife =
-        ParseDecimal(TrimmedText(WithLocaleDecimalSeparator(p.eSrok, locale)), locale);
+        ParseDecimal(TrimSpaceAndControls(WithLocaleDecimalSeparator(p.eSrok, locale)), locale);
     if (!serviceLife || !std::isfinite(*serviceLife) ||
         std::fabs(*serviceLife) > std::numeric_limits<float>::max())
         return Refused(kServiceLifeMessage);
 
-    auto text = [](const std::string& typed) { return std::string(TrimmedText(typed)); };
+    auto text = [](const std::string& typed) { return std::string(TrimSpaceAndControls(typed)); };
     IdentificationPage id;
     id.regType = text(p.eRegType);
     id.regNum = text(p.eRegNum);

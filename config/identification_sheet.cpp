@@ -5,9 +5,9 @@
 
 #include "analysis/decode_pipeline.h"
 #include "config/installation_date.h"
-#include "config/number_text.h"
 #include "model/identification_page.h"
 #include "model/recorder_image.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 
@@ -19,7 +19,7 @@ std::string DateText(std::int32_t day, const LocaleFormat& locale) {
 }
 
 bool Filled(const std::string& text) {
-    return !TrimmedText(text).empty();
+    return !TrimSpaceAndControls(text).empty();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "config/identification_assembly.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -13,20 +12,8 @@
 namespace kovl {
 namespace {
 
-std::optional<int> WholeNumber(std::string_view text) {
-    text = TrimSpaceAndControls(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::int16_t> YearIn(std::string_view text, int first, int last) {
-    const std::optional<int> year = WholeNumber(text);
+    const std::optional<int> year = ParseWholeNumber(text);
     if (!year || *year < first || *year > last)
         return std::nullopt;
     return static_cast<std::int16_t>(*year);

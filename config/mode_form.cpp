@@ -62,10 +62,7 @@ const ModeSpinControl* FindModeSpin(std::string_view name) {
 }
 
 SpinRange SpinRangeOf(int ModeForm::*value, EditorProgram program) {
-    for (const ModeSpinControl& control : kModeSpinControls)
-        if (control.value == value)
-            return control.Range(program);
-    return {};
+    return SpinRangeIn(kModeSpinControls, value, program);
 }
 
 std::array<int, kModeSpinCount> SpinValuesOf(const ModeRecord& record) {

@@ -6,10 +6,7 @@ namespace kovl {
 namespace {
 
 SpinRange RangeOf(int SettingsForm::*value, EditorProgram program) {
-    for (const SettingsSpinControl& control : kSettingsSpinControls)
-        if (control.value == value)
-            return control.Range(program);
-    return {0, 0};
+    return SpinRangeIn(kSettingsSpinControls, value, program);
 }
 
 // The speed selections a speed byte without a speed bit keeps.

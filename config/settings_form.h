@@ -86,16 +86,7 @@ inline constexpr std::array<std::string_view, kMechanismBindingCount> kMechanism
     "Кран", "Леб 1", "Леб 2", "Леб 3", "Леб 4"};
 
 // The spin fields with their ranges per program.
-struct SettingsSpinControl {
-    std::string_view name;
-    int SettingsForm::*value;
-    SpinRange workstation;
-    SpinRange serviceTool;
-
-    constexpr SpinRange Range(EditorProgram program) const {
-        return program == EditorProgram::Workstation ? workstation : serviceTool;
-    }
-};
+using SettingsSpinControl = SpinControl<SettingsForm>;
 inline constexpr SpinRange kIntervalRange{100, 5000}; // ms, offered in steps of 100
 inline constexpr SpinRange kAddressRange{1, 254};
 inline constexpr SpinRange kByteSettingRange{1, 255};

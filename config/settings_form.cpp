@@ -36,7 +36,7 @@ int LimitedSpin(const SettingsForm& form, int SettingsForm::*value, EditorProgra
 
 SettingsForm InitialSettingsForm(const LocaleFormat& locale) {
     SettingsForm form;
-    const std::string zero = FormatTonnes(0.0f, kCapacityDecimals, locale);
+    const std::string zero = ZeroCapacityText(locale);
     form.vesMeh.fill(zero);
     form.gruzMeh.fill(zero);
     return form;

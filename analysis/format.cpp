@@ -275,6 +275,18 @@ std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& lo
     return value;
 }
 
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    text = TrimSpaceAndControls(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<CivilDate> ParseShortDate(std::string_view text, const LocaleFormat& locale) {
     text = TrimBlanks(text);
     std::size_t at = 0;

@@ -35,6 +35,10 @@ std::string FormatGrouped(double value, int decimals, const LocaleFormat& locale
 // times the value. Blanks around the number are ignored; nothing else may follow.
 std::optional<double> ParseDecimal(std::string_view text, const LocaleFormat& locale);
 
+// A whole number typed as digits with an optional "+" or "-" before them; blanks and control
+// characters around it are ignored, nothing else may follow, and it must fit an int.
+std::optional<int> ParseWholeNumber(std::string_view text);
+
 // Date in the short date format; with the time of day "hh:nn" (or "hh:nn:ss") when not midnight.
 std::string FormatShortDate(DateTime value, const LocaleFormat& locale);
 std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale);

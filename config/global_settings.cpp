@@ -4,8 +4,10 @@
 #include <string>
 
 #include "config/number_text.h"
+#include "config/port_settings.h"
 #include "config/settings_write.h"
 #include "model/text_field.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 namespace {
@@ -49,7 +51,7 @@ SettingsApplyResult ApplyGlobalSettings(const SettingsForm& f, EditorProgram pro
 
     for (std::size_t i = 0; i < kMechanismCount; ++i)
         WriteTextField(p, kMechanismNames + kMechanismNameWidth * i, kMechanismNameWidth,
-                       TrimmedText(f.NameMeh[i]));
+                       TrimSpaceAndControls(f.NameMeh[i]));
     if (workstation)
         WriteU16(
             p, kPollInterval,
@@ -81,14 +83,8 @@ SettingsApplyResult ApplyGlobalSettings(const SettingsForm& f, EditorProgram pro
             IntervalMsToByte(LimitedSpin(f, &SettingsForm::seComInterval, program)));
     WriteListByte(p, kRs232Protocol, f.rgCOMProtokol, kRs232ProtocolLabels.size());
 
-    if (workstation) {
-        WriteU8(p, kPrelimStop,
-                static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::sePredvarTime, program)));
-        WriteU8(p, kPrimaryFilter,
-                static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::FirstFiltr, program)));
-        WriteU8(p, kSecondaryFilter,
-                static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::SecondFiltr, program)));
-    }
+    if (workstation)
+        WriteFilterSettings(f, program, p);
 
     for (std::size_t i = 0; i < kMechanismCount; ++i) {
         std::uint8_t binding = ReadU8(p, kMechanismBindings + i) & ~kBindingBits;

@@ -1,31 +1,19 @@
 #include "config/identification_assembly.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "config/number_text.h"
 #include "model/identification_page.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 namespace {
 
-std::optional<int> WholeNumber(std::string_view text) {
-    text = TrimmedText(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::int16_t> YearIn(std::string_view text, int first, int last) {
-    const std::optional<int> year = WholeNumber(text);
+    const std::optional<int> year = ParseWholeNumber(text);
     if (!year || *year < first || *year > last)
         return std::nullopt;
     return static_cast<std::int16_t>(*year);
@@ -46,12 +34,12 @@ Status AssembleIdentificationPage(const ServicePassport& p, const LocaleFormat& 
     if (!craneYear)
         return Refused(kCraneYearMessage);
     const std::optional<double> serviceLife =
-        ParseDecimal(TrimmedText(WithLocaleDecimalSeparator(p.eSrok, locale)), locale);
+        ParseDecimal(TrimSpaceAndControls(WithLocaleDecimalSeparator(p.eSrok, locale)), locale);
     if (!serviceLife || !std::isfinite(*serviceLife) ||
         std::fabs(*serviceLife) > std::numeric_limits<float>::max())
         return Refused(kServiceLifeMessage);
 
-    auto text = [](const std::string& typed) { return std::string(TrimmedText(typed)); };
+    auto text = [](const std::string& typed) { return std::string(TrimSpaceAndControls(typed)); };
     IdentificationPage id;
     id.regType = text(p.eRegType);
     id.regNum = text(p.eRegNum);

@@ -4,9 +4,10 @@
 #include <array>
 
 #include "analysis/decode_pipeline.h"
-#include "config/number_text.h"
+#include "config/installation_date.h"
 #include "model/identification_page.h"
 #include "model/recorder_image.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 
@@ -18,7 +19,7 @@ std::string DateText(std::int32_t day, const LocaleFormat& locale) {
 }
 
 bool Filled(const std::string& text) {
-    return !TrimmedText(text).empty();
+    return !TrimSpaceAndControls(text).empty();
 }
 
 } // namespace
@@ -67,7 +68,7 @@ bool InstallationDateEditable(std::int32_t storedSetupDay, const ServicePassport
 }
 
 bool DeviceInstallationDateAcceptable(const ServicePassport& passport, std::int32_t newDay) {
-    return passport.otkSetupDay > 0 && passport.otkSetupDay < newDay &&
+    return InstallationDateAcceptable(passport.otkSetupDay, newDay) &&
            InstallerFieldsFilled(passport);
 }
 

@@ -15,26 +15,21 @@ bool IsListedFunction(int code) {
     return code >= 0 && code < static_cast<int>(kInputFunctionNames.size());
 }
 
-int StoredInput(ConstBytes page5, std::size_t input) {
-    const int code = ReadI8(page5, kInputs + input);
-    if (code < 0)
-        return 0;
+// The decoder reads a negative code as 0 already; a code beyond the list shows no selection.
+int ShownInput(int code) {
     return IsListedFunction(code) ? code : -1;
-}
-
-int StoredOutput(ConstBytes page5, std::size_t function) {
-    return DecodeOutput(ReadU8(page5, kOutputs + function));
 }
 
 } // namespace
 
 IoForm ShowIoPage(ConstBytes page5) {
+    const OptionsRecord stored = DecodeOptionsBlock(page5);
     IoForm form;
-    form.chbBVS = GetBit(ReadU8(page5, kGlobalSwitches), kExternalBlockBit);
+    form.chbBVS = stored.externalInputBlock;
     for (std::size_t i = 0; i < kInputCount; ++i)
-        form.In[i] = StoredInput(page5, i);
+        form.In[i] = ShownInput(stored.inputs[i]);
     for (std::size_t f = 0; f < kOutputFunctionCount; ++f)
-        form.out[f] = StoredOutput(page5, f);
+        form.out[f] = DecodeOutput(stored.outputs[f]);
     return form;
 }
 
@@ -68,12 +63,12 @@ void ChooseOutput(IoForm& form, std::size_t function, int relay) {
 
 void OpenInputList(IoForm& form, std::size_t input, ConstBytes page5) {
     if (input < kInputCount && form.In[input] >= 0)
-        form.In[input] = StoredInput(page5, input);
+        form.In[input] = ShowIoPage(page5).In[input];
 }
 
 void OpenOutputList(IoForm& form, std::size_t function, ConstBytes page5) {
     if (function < kOutputFunctionCount)
-        form.out[function] = StoredOutput(page5, function);
+        form.out[function] = ShowIoPage(page5).out[function];
 }
 
 void ClearInput(IoForm& form, std::size_t input, bool shiftHeld) {

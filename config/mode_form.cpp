@@ -28,10 +28,6 @@ std::array<std::int8_t*, kModeSpinCount> SpinFields(ModeRecord& r) {
             &r.soundThreshold};
 }
 
-int ListSelection(int stored, std::size_t count) {
-    return stored >= 0 && stored < static_cast<int>(count) ? stored : -1;
-}
-
 } // namespace
 
 const std::array<ModeSpinControl, kModeSpinCount> kModeSpinControls = {{
@@ -66,10 +62,7 @@ const ModeSpinControl* FindModeSpin(std::string_view name) {
 }
 
 SpinRange SpinRangeOf(int ModeForm::*value, EditorProgram program) {
-    for (const ModeSpinControl& control : kModeSpinControls)
-        if (control.value == value)
-            return control.Range(program);
-    return {};
+    return SpinRangeIn(kModeSpinControls, value, program);
 }
 
 std::array<int, kModeSpinCount> SpinValuesOf(const ModeRecord& record) {

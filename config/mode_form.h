@@ -159,16 +159,7 @@ inline constexpr std::array<ModeChoiceControl, 6> kModeChoiceControls = {{
 }};
 
 // The percentage spin fields in record order (offsets 30..50), with their ranges per program.
-struct ModeSpinControl {
-    std::string_view name;
-    int ModeForm::*value;
-    SpinRange workstation;
-    SpinRange serviceTool;
-
-    constexpr SpinRange Range(EditorProgram program) const {
-        return program == EditorProgram::Workstation ? workstation : serviceTool;
-    }
-};
+using ModeSpinControl = SpinControl<ModeForm>;
 inline constexpr std::size_t kModeSpinCount = 21;
 extern const std::array<ModeSpinControl, kModeSpinCount> kModeSpinControls;
 

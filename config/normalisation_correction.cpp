@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "config/normalisation_rows.h"
 #include "model/normalisation_block.h"
 
 namespace kovl {
@@ -93,16 +94,11 @@ void RecomputeQnom(NormirForm& form, const LocaleFormat& locale) {
 }
 
 Status AcceptNormir(const NormirForm& form, CalibrationRows& lvCalibr, MutableBytes page0) {
-    NormalisationBlock block{};
-    for (std::size_t row = 0; row < kNormirRowCount; ++row) {
-        const Outcome<std::int16_t> zero = ParseNormalisationText(form.lvSens[row].qo);
-        if (!zero)
-            return zero.failure();
-        const Outcome<std::int16_t> nominal = ParseNormalisationText(form.lvSens[row].qnom);
-        if (!nominal)
-            return nominal.failure();
-        block[row / 4][row % 4] = {zero.value(), nominal.value()};
-    }
+    const Outcome<NormalisationBlock> read =
+        ReadNormalisationRows(form.lvSens, &NormirRow::qo, &NormirRow::qnom);
+    if (!read)
+        return read.failure();
+    const NormalisationBlock& block = read.value();
     for (std::size_t row = 0; row < kNormirRowCount; ++row) {
         const NormirRow& source = form.lvSens[row];
         lvCalibr[row] = {source.mode,

@@ -1,5 +1,6 @@
 #include "config/normalisation_list.h"
 
+#include "config/normalisation_rows.h"
 #include "model/normalisation_block.h"
 #include "model/recorder_image.h"
 
@@ -56,17 +57,11 @@ Status PutNormalisationRow(NormalisationList& list, std::size_t row, std::string
 Status StoreNormalisationList(const NormalisationList& list, MutableBytes page0) {
     if (page0.size() < kPageSize)
         return Failure{FailureKind::InvalidInput, "Страница 0 должна занимать 528 байт"};
-    NormalisationBlock block{};
-    for (std::size_t row = 0; row < kNormalisationRows; ++row) {
-        const auto zero = ParseNormalisationText(list[row].zero);
-        if (!zero)
-            return zero.failure();
-        const auto nominal = ParseNormalisationText(list[row].nominal);
-        if (!nominal)
-            return nominal.failure();
-        block[row / kSensorsPerMode][row % kSensorsPerMode] = {zero.value(), nominal.value()};
-    }
-    EncodeNormalisationBlock(block, page0);
+    const Outcome<NormalisationBlock> block =
+        ReadNormalisationRows(list, &NormalisationListRow::zero, &NormalisationListRow::nominal);
+    if (!block)
+        return block.failure();
+    EncodeNormalisationBlock(block.value(), page0);
     StampDataVersion(page0);
     return Success();
 }

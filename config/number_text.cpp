@@ -15,12 +15,8 @@ std::string ZeroCapacityText(const LocaleFormat& locale) {
     return FormatTonnes(0.0f, kCapacityDecimals, locale);
 }
 
-std::string_view TrimmedText(std::string_view text) {
-    return TrimSpaceAndControls(text);
-}
-
 bool IsEmptyCapacityText(std::string_view text, const LocaleFormat& locale) {
-    const std::string_view trimmed = TrimmedText(text);
+    const std::string_view trimmed = TrimSpaceAndControls(text);
     if (trimmed.empty())
         return true;
     const std::optional<double> value = ParseDecimal(trimmed, locale);
@@ -34,13 +30,14 @@ Outcome<float> ReadTonnesText(std::string_view text, float stored, int decimals,
     message += "» не является неотрицательным числом";
     const Failure refused{FailureKind::InvalidInput, message};
 
-    const std::optional<double> typed = ParseDecimal(TrimmedText(text), locale);
+    const std::optional<double> typed = ParseDecimal(TrimSpaceAndControls(text), locale);
     if (!typed)
         return refused;
     if (*typed == 0.0)
         return 0.0f;
     float value = 0.0f;
-    if (std::isfinite(stored) && TrimmedText(text) == FormatTonnes(stored, decimals, locale)) {
+    if (std::isfinite(stored) &&
+        TrimSpaceAndControls(text) == FormatTonnes(stored, decimals, locale)) {
         value = stored;
     } else {
         if (std::fabs(*typed) > std::numeric_limits<float>::max())

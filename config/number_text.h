@@ -41,7 +41,4 @@ std::optional<std::string> TypedDigitKey(std::string_view typed);
 // Every "." and "," of a text replaced by the locale's decimal separator (a typed answer).
 std::string WithLocaleDecimalSeparator(std::string_view text, const LocaleFormat& locale);
 
-// The text without the blanks and control characters around it.
-std::string_view TrimmedText(std::string_view text);
-
 } // namespace kovl

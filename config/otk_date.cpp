@@ -1,6 +1,6 @@
 #include "config/otk_date.h"
 
-#include "config/number_text.h"
+#include "model/text_trim.h"
 
 namespace kovl {
 
@@ -8,7 +8,7 @@ std::vector<std::string> ParseOtkNames(std::string_view setting) {
     std::vector<std::string> names;
     while (!setting.empty()) {
         const std::size_t end = setting.find(';');
-        const std::string_view name = TrimmedText(setting.substr(0, end));
+        const std::string_view name = TrimSpaceAndControls(setting.substr(0, end));
         if (!name.empty())
             names.emplace_back(name);
         if (end == std::string_view::npos)
@@ -30,7 +30,7 @@ bool OtkDateAcceptable(EditorProgram program, std::string_view adjusterName,
                        std::span<const std::string> otkNames) {
     if (program == EditorProgram::Workstation)
         return OtkDateAcceptable(adjusterName, otkNames);
-    const std::string_view name = TrimmedText(adjusterName);
+    const std::string_view name = TrimSpaceAndControls(adjusterName);
     for (const std::string& listed : otkNames)
         if (!listed.empty() && listed == name)
             return true;

@@ -9,17 +9,10 @@ namespace {
 
 using namespace options_offsets;
 
-struct PortControls {
-    bool SettingsForm::*on;
-    int SettingsForm::*speed;
-    int SettingsForm::*interval;
-    int SettingsForm::*address;
-    int SettingsForm::*protocol;
-};
-
 // The four bytes of a port: interval, protocol, address, switch and speed.
 void WritePort(const SettingsForm& f, const PortControls& c, EditorProgram program,
-               std::size_t offset, MutableBytes p) {
+               MutableBytes p) {
+    const std::size_t offset = c.offset;
     WriteU8(p, offset, IntervalMsToByte(LimitedSpin(f, c.interval, program)));
     WriteListByte(p, offset + 1, f.*c.protocol, kPortProtocolLabels.size());
     WriteU8(p, offset + 2, static_cast<std::uint8_t>(LimitedSpin(f, c.address, program)));
@@ -28,24 +21,22 @@ void WritePort(const SettingsForm& f, const PortControls& c, EditorProgram progr
 
 } // namespace
 
-SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram program,
-                                      MutableBytes p) {
-    if (p.size() < kOptionsBlockSize)
-        return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+void WriteFilterSettings(const SettingsForm& f, EditorProgram program, MutableBytes p) {
     WriteU8(p, kPrelimStop,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::sePredvarTime, program)));
     WriteU8(p, kPrimaryFilter,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::FirstFiltr, program)));
     WriteU8(p, kSecondaryFilter,
             static_cast<std::uint8_t>(LimitedSpin(f, &SettingsForm::SecondFiltr, program)));
-    WritePort(f,
-              {&SettingsForm::cbCOM, &SettingsForm::COMBoundRate, &SettingsForm::COMInterval,
-               &SettingsForm::COMAddr, &SettingsForm::COMProtokol},
-              program, kComPort, p);
-    WritePort(f,
-              {&SettingsForm::cbLIN, &SettingsForm::LINBoundRate, &SettingsForm::LINInterval,
-               &SettingsForm::LINAddr, &SettingsForm::LINProtokol},
-              program, kLinPort, p);
+}
+
+SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram program,
+                                      MutableBytes p) {
+    if (p.size() < kOptionsBlockSize)
+        return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+    WriteFilterSettings(f, program, p);
+    WritePort(f, kComPortControls, program, p);
+    WritePort(f, kLinPortControls, program, p);
 
     SettingsApplyResult result;
     if (program == EditorProgram::ServiceTool)

@@ -19,6 +19,10 @@ inline constexpr std::string_view kPortsAcceptedMessage = "           Приня
 SettingsApplyResult ApplyPortSettings(const SettingsForm& form, EditorProgram program,
                                       MutableBytes page5);
 
+// 72, 109 and 110 in place: the preliminary stop duration and the two filters. The workstation's
+// global settings apply writes them too.
+void WriteFilterSettings(const SettingsForm& form, EditorProgram program, MutableBytes page5);
+
 // "По умолчанию": primary filter 16, secondary filter 64, preliminary stop 2 s; the service
 // tool also sets the polling interval to 10 ms. The controls only.
 void PutPortDefaults(SettingsForm& form, EditorProgram program);

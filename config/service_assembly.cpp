@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/normalisation_rows.h"
 #include "config/number_text.h"
 #include "model/normalisation_block.h"
 #include "model/service_page.h"
@@ -33,11 +34,8 @@ class Assembly {
     }
     ServicePages& pages() { return pages_; }
 
-    void Request(int bit) {
-        MutableBytes page7 = page(kServicePage);
-        const auto requested = WithBit(ReadU8(page7, kRequestedOperationsOffset), bit, true);
-        WriteU8(page7, kRequestedOperationsOffset, requested);
-        WriteU8(page7, kRequestedOperationsCopyOffset, requested);
+    void Request(ServiceOperation operation) {
+        SelectOperation(page(kServicePage), operation, true);
     }
     void SignOperation(std::size_t offset) {
         WriteTextField(page(kServicePage), offset, kOperatorNameWidth, identity_.name);
@@ -45,7 +43,7 @@ class Assembly {
 
     Status SetClock() {
         SignOperation(kClockOperatorOffset);
-        Request(kRequestSetClockBit);
+        Request(ServiceOperation::SetClock);
         const CivilDate& date = form_.RTCDate;
         // The recorder keeps the year of the century: a year outside 2000..2099 would come
         // back as another century.
@@ -64,27 +62,21 @@ class Assembly {
         SignOperation(kPassportOperatorOffset);
         MutableBytes page6 = page(kIdentificationPage);
         std::fill(page6.begin(), page6.end(), std::uint8_t{0});
-        Request(kRequestChangeIdentificationBit);
+        Request(ServiceOperation::EditPassport);
 
         return AssembleIdentificationPage(form_.passport, locale_, page6);
     }
 
     Status ChangeNormalisation() {
-        NormalisationBlock block{};
-        for (std::size_t row = 0; row < form_.normalisation.size(); ++row) {
-            const auto zero = ParseNormalisationText(form_.normalisation[row].qo);
-            if (!zero)
-                return zero.failure();
-            const auto nominal = ParseNormalisationText(form_.normalisation[row].qnom);
-            if (!nominal)
-                return nominal.failure();
-            block[row / 4][row % 4] = {zero.value(), nominal.value()};
-        }
+        const Outcome<NormalisationBlock> block = ReadNormalisationRows(
+            form_.normalisation, &NormalisationRowText::qo, &NormalisationRowText::qnom);
+        if (!block)
+            return block.failure();
         MutableBytes page0 = page(kNormalisationPage);
         std::fill(page0.begin(), page0.end(), std::uint8_t{0});
         SignOperation(kNormalisationOperatorOffset);
-        EncodeNormalisationBlock(block, page0);
-        Request(kRequestChangeNormalisationBit);
+        EncodeNormalisationBlock(block.value(), page0);
+        Request(ServiceOperation::Normalisation);
         return Success();
     }
 
@@ -165,11 +157,11 @@ Outcome<ServicePages> AssembleServicePages(ConstBytes pages, const ServiceForm& 
     }
     // 7. No is no erase, and the write goes on.
     if (form.checks.chbErase && prompts.confirm && prompts.confirm(kEraseQuestion))
-        assembly.Request(kRequestEraseStatisticsBit);
+        assembly.Request(ServiceOperation::Erase);
     // 8. The modes and the options are in the image already (their editors applied them).
     if (form.checks.chbProgram) {
         assembly.SignOperation(kProgramOperatorOffset);
-        assembly.Request(kRequestChangeParametersBit);
+        assembly.Request(ServiceOperation::Program);
     }
     // 9. Step 6 cleared page 0.
     StampDataVersion(assembly.page(kNormalisationPage));

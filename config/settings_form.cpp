@@ -1,33 +1,31 @@
 #include "config/settings_form.h"
 
 #include "config/number_text.h"
-#include "model/text_field.h"
 
 namespace kovl {
 namespace {
 
-using namespace options_offsets;
-
-int ListSelection(int stored, std::size_t count) {
-    return stored >= 0 && stored < static_cast<int>(count) ? stored : -1;
-}
-
 SpinRange RangeOf(int SettingsForm::*value, EditorProgram program) {
-    for (const SettingsSpinControl& control : kSettingsSpinControls)
-        if (control.value == value)
-            return control.Range(program);
-    return {0, 0};
+    return SpinRangeIn(kSettingsSpinControls, value, program);
 }
 
-void ShowPort(ConstBytes page5, std::size_t offset, EditorProgram program, SettingsForm& f,
-              bool SettingsForm::*on, int SettingsForm::*speed, int SettingsForm::*interval,
-              int SettingsForm::*address, int SettingsForm::*protocol) {
-    const SpeedSetting setting = DecodeSpeed(ReadU8(page5, offset + 3), {f.*on, f.*speed});
-    f.*on = setting.on;
-    f.*speed = setting.speedIndex;
-    f.*interval = RangeOf(interval, program).Limit(IntervalByteToMs(ReadU8(page5, offset)));
-    f.*protocol = ListSelection(ReadU8(page5, offset + 1), kPortProtocolLabels.size());
-    f.*address = RangeOf(address, program).Limit(ReadU8(page5, offset + 2));
+// The speed selections a speed byte without a speed bit keeps.
+OptionsRecord ShownSpeeds(const SettingsForm& f) {
+    OptionsRecord shown;
+    shown.rs232 = {f.cbRS232, f.BoundRate};
+    shown.modbusRtu = {f.cbModBusRTU, f.BoundRate_RTU};
+    shown.comPort.speed = {f.*kComPortControls.on, f.*kComPortControls.speed};
+    shown.linPort.speed = {f.*kLinPortControls.on, f.*kLinPortControls.speed};
+    return shown;
+}
+
+void ShowPort(const PortSettings& port, const PortControls& c, EditorProgram program,
+              SettingsForm& f) {
+    f.*c.on = port.speed.on;
+    f.*c.speed = port.speed.speedIndex;
+    f.*c.interval = RangeOf(c.interval, program).Limit(port.intervalMs);
+    f.*c.protocol = ListSelection(port.protocol, kPortProtocolLabels.size());
+    f.*c.address = RangeOf(c.address, program).Limit(port.address);
 }
 
 } // namespace
@@ -38,7 +36,7 @@ int LimitedSpin(const SettingsForm& form, int SettingsForm::*value, EditorProgra
 
 SettingsForm InitialSettingsForm(const LocaleFormat& locale) {
     SettingsForm form;
-    const std::string zero = FormatTonnes(0.0f, kCapacityDecimals, locale);
+    const std::string zero = ZeroCapacityText(locale);
     form.vesMeh.fill(zero);
     form.gruzMeh.fill(zero);
     return form;
@@ -46,50 +44,39 @@ SettingsForm InitialSettingsForm(const LocaleFormat& locale) {
 
 void ShowGlobalSettings(ConstBytes p, EditorProgram program, const LocaleFormat& locale,
                         SettingsForm& f) {
-    f.Interval_Oprosa =
-        RangeOf(&SettingsForm::Interval_Oprosa, program).Limit(ReadU16(p, kPollInterval));
-    const std::uint8_t switches = ReadU8(p, kGlobalSwitches);
-    f.CheckMehanizm = GetBit(switches, 0);
-    f.chbCheckLebs = GetBit(switches, 1);
-    f.cbModBus = GetBit(switches, 3);
-    const std::uint8_t supervision = ReadU8(p, kSupervision);
+    const OptionsRecord o = DecodeOptionsBlock(p, ShownSpeeds(f));
+    f.Interval_Oprosa = RangeOf(&SettingsForm::Interval_Oprosa, program).Limit(o.pollIntervalMs);
+    f.CheckMehanizm = o.mechanismControl;
+    f.chbCheckLebs = o.winchControl;
+    f.cbModBus = o.modbusInLin;
     for (std::size_t i = 0; i < kMechanismCount; ++i) {
-        const int bit = static_cast<int>(i);
-        f.bMeh[i] = GetBit(supervision, bit);
-        f.sCheckLeb[i] = GetBit(supervision, bit + 4);
-        f.vesMeh[i] =
-            FormatTonnes(ReadF32(p, kMechanismWeights + 4 * i), kCapacityDecimals, locale);
-        f.gruzMeh[i] =
-            FormatTonnes(ReadF32(p, kMechanismCapacities + 4 * i), kCapacityDecimals, locale);
-        f.NameMeh[i] =
-            ReadTextField(p, kMechanismNames + kMechanismNameWidth * i, kMechanismNameWidth);
-        const std::uint8_t binding = ReadU8(p, kMechanismBindings + i);
+        f.bMeh[i] = o.mechanismSupervised[i];
+        f.sCheckLeb[i] = o.winchSupervised[i];
+        f.vesMeh[i] = FormatTonnes(o.mechanismWeights[i], kCapacityDecimals, locale);
+        f.gruzMeh[i] = FormatTonnes(o.mechanismCapacities[i], kCapacityDecimals, locale);
+        f.NameMeh[i] = o.mechanismNames[i];
         for (std::size_t j = 0; j < kMechanismBindingCount; ++j)
-            f.MCfg[i][j] = GetBit(binding, static_cast<int>(j));
+            f.MCfg[i][j] = GetBit(o.mechanismBindings[i], static_cast<int>(j));
     }
-    const SpeedSetting rs232 = DecodeSpeed(ReadU8(p, kRs232), {f.cbRS232, f.BoundRate});
-    f.cbRS232 = rs232.on;
-    f.BoundRate = rs232.speedIndex;
-    f.seComInterval = RangeOf(&SettingsForm::seComInterval, program)
-                          .Limit(IntervalByteToMs(ReadU8(p, kTransmitInterval)));
-    f.rgCOMProtokol = ListSelection(ReadU8(p, kRs232Protocol), kRs232ProtocolLabels.size());
-    const SpeedSetting rtu = DecodeSpeed(ReadU8(p, kModbusRtu), {f.cbModBusRTU, f.BoundRate_RTU});
-    f.cbModBusRTU = rtu.on;
-    f.BoundRate_RTU = rtu.speedIndex;
-    f.RTU_Addr = RangeOf(&SettingsForm::RTU_Addr, program).Limit(ReadU8(p, kModbusRtuAddress));
+    f.cbRS232 = o.rs232.on;
+    f.BoundRate = o.rs232.speedIndex;
+    f.seComInterval = RangeOf(&SettingsForm::seComInterval, program).Limit(o.transmitIntervalMs);
+    f.rgCOMProtokol = ListSelection(o.rs232Protocol, kRs232ProtocolLabels.size());
+    f.cbModBusRTU = o.modbusRtu.on;
+    f.BoundRate_RTU = o.modbusRtu.speedIndex;
+    f.RTU_Addr = RangeOf(&SettingsForm::RTU_Addr, program).Limit(o.modbusRtuAddress);
 }
 
 void ShowPortSettings(ConstBytes p, EditorProgram program, SettingsForm& f) {
-    f.sePredvarTime = RangeOf(&SettingsForm::sePredvarTime, program).Limit(ReadU8(p, kPrelimStop));
-    f.FirstFiltr = RangeOf(&SettingsForm::FirstFiltr, program).Limit(ReadU8(p, kPrimaryFilter));
-    f.SecondFiltr = RangeOf(&SettingsForm::SecondFiltr, program).Limit(ReadU8(p, kSecondaryFilter));
-    ShowPort(p, kComPort, program, f, &SettingsForm::cbCOM, &SettingsForm::COMBoundRate,
-             &SettingsForm::COMInterval, &SettingsForm::COMAddr, &SettingsForm::COMProtokol);
-    ShowPort(p, kLinPort, program, f, &SettingsForm::cbLIN, &SettingsForm::LINBoundRate,
-             &SettingsForm::LINInterval, &SettingsForm::LINAddr, &SettingsForm::LINProtokol);
+    const OptionsRecord o = DecodeOptionsBlock(p, ShownSpeeds(f));
+    f.sePredvarTime = RangeOf(&SettingsForm::sePredvarTime, program).Limit(o.prelimStopSeconds);
+    f.FirstFiltr = RangeOf(&SettingsForm::FirstFiltr, program).Limit(o.primaryFilter);
+    f.SecondFiltr = RangeOf(&SettingsForm::SecondFiltr, program).Limit(o.secondaryFilter);
+    ShowPort(o.comPort, kComPortControls, program, f);
+    ShowPort(o.linPort, kLinPortControls, program, f);
     if (program == EditorProgram::ServiceTool)
         f.Interval_Oprosa =
-            RangeOf(&SettingsForm::Interval_Oprosa, program).Limit(ReadU16(p, kPollInterval));
+            RangeOf(&SettingsForm::Interval_Oprosa, program).Limit(o.pollIntervalMs);
 }
 
 } // namespace kovl

@@ -86,16 +86,7 @@ inline constexpr std::array<std::string_view, kMechanismBindingCount> kMechanism
     "Кран", "Леб 1", "Леб 2", "Леб 3", "Леб 4"};
 
 // The spin fields with their ranges per program.
-struct SettingsSpinControl {
-    std::string_view name;
-    int SettingsForm::*value;
-    SpinRange workstation;
-    SpinRange serviceTool;
-
-    constexpr SpinRange Range(EditorProgram program) const {
-        return program == EditorProgram::Workstation ? workstation : serviceTool;
-    }
-};
+using SettingsSpinControl = SpinControl<SettingsForm>;
 inline constexpr SpinRange kIntervalRange{100, 5000}; // ms, offered in steps of 100
 inline constexpr SpinRange kAddressRange{1, 254};
 inline constexpr SpinRange kByteSettingRange{1, 255};
@@ -112,6 +103,23 @@ inline constexpr std::array<SettingsSpinControl, 10> kSettingsSpinControls = {{
     {"LINInterval", &SettingsForm::LINInterval, kIntervalRange, kIntervalRange},
     {"LINAddr", &SettingsForm::LINAddr, kAddressRange, kAddressRange},
 }};
+
+// One interface port: where its four bytes start in page 5 (interval, protocol, address,
+// switch and speed) and the controls that show them.
+struct PortControls {
+    std::size_t offset;
+    bool SettingsForm::*on;
+    int SettingsForm::*speed;
+    int SettingsForm::*interval;
+    int SettingsForm::*address;
+    int SettingsForm::*protocol;
+};
+inline constexpr PortControls kComPortControls{
+    options_offsets::kComPort,  &SettingsForm::cbCOM,   &SettingsForm::COMBoundRate,
+    &SettingsForm::COMInterval, &SettingsForm::COMAddr, &SettingsForm::COMProtokol};
+inline constexpr PortControls kLinPortControls{
+    options_offsets::kLinPort,  &SettingsForm::cbLIN,   &SettingsForm::LINBoundRate,
+    &SettingsForm::LINInterval, &SettingsForm::LINAddr, &SettingsForm::LINProtokol};
 
 // The spin value limited to its range, as the spin box would hold it.
 int LimitedSpin(const SettingsForm& form, int SettingsForm::*value, EditorProgram program);

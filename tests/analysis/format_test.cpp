@@ -231,6 +231,22 @@ TEST(Format, GroupedTextsReadBackAsTheirValue) {
     }
 }
 
+TEST(Format, WholeNumbersReadWithTheirSignAndNothingElse) {
+    struct WholeCase {
+        std::string_view text;
+        std::optional<int> value;
+    };
+    const WholeCase cases[] = {
+        {"2010", 2010},          {" 2010\t", 2010},
+        {"+2010", 2010},         {"-7", -7},
+        {"", std::nullopt},      {"+", std::nullopt},
+        {"20x6", std::nullopt},  {"12,5", std::nullopt},
+        {"1 000", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const WholeCase& c : cases)
+        EXPECT_EQ(ParseWholeNumber(c.text), c.value) << c.text;
+}
+
 TEST(Format, AnOverlongNumberIsRefused) {
     EXPECT_EQ(ParseDecimal(std::string(400, '9'), LocaleFormat{}), std::nullopt);
 }

@@ -81,11 +81,5 @@ TEST(NumberText, TypedKeysBecomeTheLocalesSeparator) {
     EXPECT_EQ(WithLocaleDecimalSeparator("  2.25 ", kRussian), "  2,25 ");
 }
 
-TEST(NumberText, TrimmingRemovesBlanksAndControlCharacters) {
-    EXPECT_EQ(TrimmedText(" \t Мех1 \r\n"), "Мех1");
-    EXPECT_EQ(TrimmedText("   "), "");
-    EXPECT_EQ(TrimmedText("a b"), "a b");
-}
-
 } // namespace
 } // namespace kovl

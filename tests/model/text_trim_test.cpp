@@ -23,5 +23,11 @@ TEST(TextTrim, BlanksAndControlsAreTrimmedOnlyAtTheEnds) {
     }
 }
 
+TEST(TextTrim, TypedFieldsLoseBlanksAndControlCharacters) {
+    EXPECT_EQ(TrimSpaceAndControls(" \t Мех1 \r\n"), "Мех1");
+    EXPECT_EQ(TrimSpaceAndControls("   "), "");
+    EXPECT_EQ(TrimSpaceAndControls("a b"), "a b");
+}
+
 } // namespace
 } // namespace kovl

@@ -20,6 +20,7 @@
 #include "config/widgets/form_fields.h"
 #include "config/widgets/mode_editor_form.h"
 #include "config/widgets/number_keys.h"
+#include "qtui/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -72,10 +73,6 @@ std::string Numbered(std::string_view stem, int number) {
     std::string name(stem);
     name += std::to_string(number);
     return name;
-}
-
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace
@@ -221,8 +218,8 @@ QGroupBox* ModeEditorForm::BuildThresholds() {
     grid->setVerticalSpacing(2);
     int row = 0;
     for (const Captioned& field : kThresholdFields) {
-        QSpinBox* spin = SpinControl(field.name, Text(field.caption));
-        grid->addWidget(CaptionFor(spin, Text(field.caption)), row, 0);
+        QSpinBox* spin = SpinControl(field.name, Q(field.caption));
+        grid->addWidget(CaptionFor(spin, Q(field.caption)), row, 0);
         grid->addWidget(spin, row, 1);
         ++row;
     }
@@ -235,7 +232,7 @@ QGroupBox* ModeEditorForm::BuildProgramFunctions() {
     auto* layout = new QVBoxLayout(functions_);
     layout->setSpacing(4);
     for (const Captioned& box : kFunctionBoxes) {
-        const QString caption = box.caption ? Text(box.caption)
+        const QString caption = box.caption ? Q(box.caption)
                                 : context_.program == EditorProgram::Workstation
                                     ? QStringLiteral("Переключение режима в цикле")
                                     : QStringLiteral("Козловой кран с консолями");

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -46,9 +47,7 @@ GlobalSettingsForm::GlobalSettingsForm(EditorProgram program, LocaleFormat local
 
     apply_ = NewButton("bbGlobalSet", QStringLiteral("Применить"));
     connect(apply_, &QPushButton::clicked, this, &GlobalSettingsForm::applyRequested);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields_);
     layout->addLayout(buttons_);
@@ -278,10 +277,7 @@ void GlobalSettingsForm::SetEditable(bool editable) {
 }
 
 QPushButton* GlobalSettingsForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 void GlobalSettingsForm::SetMechanismControlVisible(bool visible) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "config/widgets/button_row.h"
 #include "config/widgets/editor_list.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -28,9 +29,7 @@ IoPortsForm::IoPortsForm(EditorProgram program, QWidget* parent)
     groups->addStretch();
     apply_ = NewButton("bbIOSet", QStringLiteral("Применить"));
     connect(apply_, &QPushButton::clicked, this, &IoPortsForm::applyRequested);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons_);
@@ -185,10 +184,7 @@ void IoPortsForm::SetEditable(bool editable) {
 }
 
 QPushButton* IoPortsForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 } // namespace kovl

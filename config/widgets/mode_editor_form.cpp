@@ -22,6 +22,7 @@
 #include "config/editor_events.h"
 #include "config/equipment_presets.h"
 #include "config/widgets/apply_button.h"
+#include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -52,9 +53,7 @@ ModeEditorForm::ModeEditorForm(EditorProgram program, LocaleFormat locale, QWidg
     columns->addWidget(BuildModePanel());
     columns->addWidget(BuildExtraParameters(), 1);
     apply_ = new ApplyButton("bbRegSet", QStringLiteral("Применить"));
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons_);
@@ -263,10 +262,7 @@ void ModeEditorForm::AddToExtraParameters(QWidget* widget) {
 }
 
 QPushButton* ModeEditorForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 void ModeEditorForm::showEvent(QShowEvent* event) {

@@ -15,11 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "config/widgets/apply_feedback.h"
 #include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -261,13 +261,7 @@ void GlobalSettingsForm::Show(ConstBytes page5) {
 SettingsApplyResult GlobalSettingsForm::Apply(MutableBytes page5, SettingsForm others) {
     CopyControls(others);
     const SettingsApplyResult result = ApplyGlobalSettings(others, program_, locale_, page5);
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
-    if (!result.ok() && !result.focus.empty())
-        if (auto* field = findChild<QLineEdit*>(ObjectName(result.focus))) {
-            field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
-        }
+    ShowSettingsResult(this, result);
     return result;
 }
 

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 
+#include "config/widgets/apply_feedback.h"
 #include "config/widgets/button_row.h"
 #include "config/widgets/editor_list.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -172,8 +172,7 @@ SettingsApplyResult IoPortsForm::Apply(MutableBytes page5) {
         Put(form);
         std::copy_n(page5.begin(), std::min(page5.size(), stored_.size()), stored_.begin());
     }
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
+    ShowSettingsResult(this, result);
     return result;
 }
 

@@ -22,6 +22,7 @@
 #include "config/editor_events.h"
 #include "config/equipment_presets.h"
 #include "config/widgets/apply_button.h"
+#include "config/widgets/apply_feedback.h"
 #include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
@@ -186,12 +187,8 @@ ModeApplyResult ModeEditorForm::Apply(MutableBytes modePage, bool shiftHeld) {
         Put(f); // the thresholds the device step derived
     PutStates();
     ShowMessages(result);
-    if (!result.ok() && !result.focus.empty())
-        if (QWidget* field = Control(result.focus)) {
-            field->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(field))
-                edit->selectAll();
-        }
+    if (!result.ok())
+        FocusRefusedField(this, result.focus);
     return result;
 }
 

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "config/editor_events.h"
+#include "config/widgets/apply_feedback.h"
 #include "config/widgets/button_row.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -127,8 +127,7 @@ SettingsApplyResult PortSettingsForm::Apply(MutableBytes page5) {
     SettingsForm form = InitialSettingsForm({});
     CopyControls(form);
     const SettingsApplyResult result = ApplyPortSettings(form, program_, page5);
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
+    ShowSettingsResult(this, result);
     return result;
 }
 

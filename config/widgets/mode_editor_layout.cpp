@@ -192,8 +192,8 @@ QGroupBox* ModeEditorForm::BuildDeviceWeights() {
 }
 
 QGroupBox* ModeEditorForm::BuildExtraParameters() {
-    extra_ = NewGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
-    extraLayout_ = new QVBoxLayout(extra_);
+    QGroupBox* extra = NewGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
+    extraLayout_ = new QVBoxLayout(extra);
     // Two columns, the per-winch thresholds under the thresholds and the modules under the
     // functions: the whole editor fits beside the service tool's block buttons on a laptop.
     auto* groups = new QHBoxLayout;
@@ -209,7 +209,7 @@ QGroupBox* ModeEditorForm::BuildExtraParameters() {
     groups->addLayout(right);
     extraLayout_->addLayout(groups);
     extraLayout_->addStretch();
-    return extra_;
+    return extra;
 }
 
 QGroupBox* ModeEditorForm::BuildThresholds() {

@@ -42,11 +42,16 @@ QSpinBox* NewSpin(std::string_view name, SpinRange range, const QString& accessi
 QComboBox* NewList(std::string_view name, std::span<const std::string_view> items,
                    const QString& accessibleName) {
     auto* list = new QComboBox;
+    SetUpList(list, name, items, accessibleName);
+    return list;
+}
+
+void SetUpList(QComboBox* list, std::string_view name, std::span<const std::string_view> items,
+               const QString& accessibleName) {
     list->setObjectName(ObjectName(name));
     for (const std::string_view item : items)
         list->addItem(Q(item));
     list->setAccessibleName(accessibleName);
-    return list;
 }
 
 QCheckBox* NewCheck(std::string_view name, const QString& caption) {

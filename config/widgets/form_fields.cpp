@@ -31,6 +31,11 @@ QLineEdit* NewTextField(std::string_view name, const QString& accessibleName) {
     return edit;
 }
 
+void FitTonnes(QLineEdit* field) {
+    field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
+}
+
 QSpinBox* NewSpin(std::string_view name, SpinRange range, const QString& accessibleName) {
     auto* spin = new QSpinBox;
     spin->setObjectName(ObjectName(name));

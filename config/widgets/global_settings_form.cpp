@@ -110,11 +110,8 @@ QWidget* GlobalSettingsForm::BuildMechanisms() {
                                                        QStringLiteral("\" в тоннах"));
         gruzMeh_[i] = NewTextField(names.gruzMeh[i], QStringLiteral("Грузоподъёмность механизма ") +
                                                          number + QStringLiteral(", т"));
-        for (QLineEdit* tonnes : {vesMeh_[i], gruzMeh_[i]}) {
-            tonnes->setAlignment(Qt::AlignRight);
-            tonnes->setFixedWidth(
-                tonnes->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
-        }
+        FitTonnes(vesMeh_[i]);
+        FitTonnes(gruzMeh_[i]);
         grid->addWidget(bMeh_[i], row, 0);
         grid->addWidget(NameMeh_[i], row, 1);
         grid->addWidget(vesMeh_[i], row, 2);

@@ -80,9 +80,7 @@ std::string Numbered(std::string_view stem, int number) {
 QLineEdit* ModeEditorForm::TextControl(std::string_view name, const QString& accessibleName) {
     const std::size_t index = IndexOf(kModeTextControls, name);
     QLineEdit* edit = NewTextField(name, accessibleName);
-    // Room for "#,##0.00" of a few hundred tonnes.
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
-    edit->setAlignment(Qt::AlignRight);
+    FitTonnes(edit);
     NumberKeys keys;
     keys.accepted =
         context_.program == EditorProgram::Workstation ? TypedKeys::Number : TypedKeys::Any;

@@ -56,6 +56,13 @@ GlobalSettingsForm::GlobalSettingsForm(EditorProgram program, LocaleFormat local
     ChainTabOrder(this);
 }
 
+template <class Rule> void GlobalSettingsForm::Change(Rule rule) {
+    SettingsForm form = InitialSettingsForm(locale_);
+    CopyControls(form);
+    rule(form);
+    Put(form);
+}
+
 QWidget* GlobalSettingsForm::BuildPolling() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -172,12 +179,7 @@ QGroupBox* GlobalSettingsForm::BuildRs232() {
                         QStringLiteral("Номер протокола"), false);
     bindings_.choices.emplace_back(protocol, &SettingsForm::rgCOMProtokol);
     grid->addWidget(protocol, 3, 0, 1, 2);
-    connect(rs232_, &QCheckBox::clicked, this, [this] {
-        SettingsForm form = InitialSettingsForm(locale_);
-        CopyControls(form);
-        ClickRs232Output(form);
-        Put(form);
-    });
+    connect(rs232_, &QCheckBox::clicked, this, [this] { Change(ClickRs232Output); });
     return group;
 }
 
@@ -201,12 +203,7 @@ QGroupBox* GlobalSettingsForm::BuildModbus() {
     grid->addWidget(
         CaptionFor(address, QStringLiteral("Адрес"), QStringLiteral("Адрес ModBus RTU")), 3, 0);
     grid->addWidget(address, 3, 1);
-    connect(modbusRtu_, &QCheckBox::clicked, this, [this] {
-        SettingsForm form = InitialSettingsForm(locale_);
-        CopyControls(form);
-        ClickModbusRtuOutput(form);
-        Put(form);
-    });
+    connect(modbusRtu_, &QCheckBox::clicked, this, [this] { Change(ClickModbusRtuOutput); });
     return group;
 }
 
@@ -249,10 +246,7 @@ void GlobalSettingsForm::UpdateGroups() {
 void GlobalSettingsForm::Show(ConstBytes page5) {
     if (page5.size() < kOptionsBlockSize)
         return;
-    SettingsForm form = InitialSettingsForm(locale_);
-    CopyControls(form);
-    ShowGlobalSettings(page5, program_, locale_, form);
-    Put(form);
+    Change([&](SettingsForm& form) { ShowGlobalSettings(page5, program_, locale_, form); });
 }
 
 SettingsApplyResult GlobalSettingsForm::Apply(MutableBytes page5, SettingsForm others) {

@@ -233,10 +233,11 @@ std::string IniFile::Serialise() const {
     return Utf8ToCp1251(text);
 }
 
-Status IniFile::Save(const std::filesystem::path& path) const {
+Status IniFile::Save(const std::filesystem::path& path, FileAccess access) const {
     const std::string bytes = Serialise();
     return WriteFileAtomically(
-        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        access);
 }
 
 } // namespace kovl

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/atomic_file.h"
 #include "model/outcome.h"
 
 namespace kovl {
@@ -43,9 +44,9 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    // Windows-1251 with CR LF, replacing the file atomically.
+    // Windows-1251 with CR LF, replacing the file atomically (`access` as WriteFileAtomically's).
     std::string Serialise() const; // the Windows-1251 bytes
-    Status Save(const std::filesystem::path& path) const;
+    Status Save(const std::filesystem::path& path, FileAccess access = FileAccess::AsBefore) const;
 
   private:
     struct Entry {

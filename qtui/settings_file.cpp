@@ -1,9 +1,7 @@
 #include "qtui/settings_file.h"
 
-#include <string>
 #include <system_error>
-
-#include "model/atomic_file.h"
+#include <utility>
 
 namespace kovl {
 
@@ -23,10 +21,7 @@ Status UpdateSettingsFile(const std::filesystem::path& path,
     if (!loaded)
         return loaded.failure();
     change(loaded.value());
-    const std::string bytes = loaded.value().Serialise();
-    return WriteFileAtomically(
-        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        FileAccess::OwnerOnly);
+    return loaded.value().Save(path, FileAccess::OwnerOnly);
 }
 
 } // namespace kovl

@@ -3,17 +3,13 @@
 #include <QKeyEvent>
 
 #include "config/widgets/form_fields.h"
-#include "qtui/text_conversion.h"
 
 namespace kovl {
 
 EditorList::EditorList(std::string_view name, std::span<const std::string_view> items,
                        const QString& accessibleName, QWidget* parent)
     : QComboBox(parent) {
-    setObjectName(ObjectName(name));
-    for (const std::string_view item : items)
-        addItem(Q(item));
-    setAccessibleName(accessibleName);
+    SetUpList(this, name, items, accessibleName);
 }
 
 void EditorList::showPopup() {

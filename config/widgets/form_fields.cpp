@@ -31,6 +31,11 @@ QLineEdit* NewTextField(std::string_view name, const QString& accessibleName) {
     return edit;
 }
 
+void FitTonnes(QLineEdit* field) {
+    field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
+}
+
 QSpinBox* NewSpin(std::string_view name, SpinRange range, const QString& accessibleName) {
     auto* spin = new QSpinBox;
     spin->setObjectName(ObjectName(name));
@@ -42,11 +47,16 @@ QSpinBox* NewSpin(std::string_view name, SpinRange range, const QString& accessi
 QComboBox* NewList(std::string_view name, std::span<const std::string_view> items,
                    const QString& accessibleName) {
     auto* list = new QComboBox;
+    SetUpList(list, name, items, accessibleName);
+    return list;
+}
+
+void SetUpList(QComboBox* list, std::string_view name, std::span<const std::string_view> items,
+               const QString& accessibleName) {
     list->setObjectName(ObjectName(name));
     for (const std::string_view item : items)
         list->addItem(Q(item));
     list->setAccessibleName(accessibleName);
-    return list;
 }
 
 QCheckBox* NewCheck(std::string_view name, const QString& caption) {

@@ -31,6 +31,11 @@ QLineEdit* NewTextField(std::string_view name, const QString& accessibleName);
 QSpinBox* NewSpin(std::string_view name, SpinRange range, const QString& accessibleName);
 QComboBox* NewList(std::string_view name, std::span<const std::string_view> items,
                    const QString& accessibleName);
+// What NewList sets up, on a list of a class of its own.
+void SetUpList(QComboBox* list, std::string_view name, std::span<const std::string_view> items,
+               const QString& accessibleName);
+// A tonnage field: right-aligned, wide enough for "0 000,00".
+void FitTonnes(QLineEdit* field);
 QCheckBox* NewCheck(std::string_view name, const QString& caption);
 QGroupBox* NewGroup(std::string_view name, const QString& caption);
 QPushButton* NewButton(std::string_view name, const QString& caption);

@@ -15,10 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "config/widgets/apply_feedback.h"
+#include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -46,15 +47,20 @@ GlobalSettingsForm::GlobalSettingsForm(EditorProgram program, LocaleFormat local
 
     apply_ = NewButton("bbGlobalSet", QStringLiteral("Применить"));
     connect(apply_, &QPushButton::clicked, this, &GlobalSettingsForm::applyRequested);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields_);
     layout->addLayout(buttons_);
     layout->addStretch();
     Put(InitialSettingsForm(locale_));
     ChainTabOrder(this);
+}
+
+template <class Rule> void GlobalSettingsForm::Change(Rule rule) {
+    SettingsForm form = InitialSettingsForm(locale_);
+    CopyControls(form);
+    rule(form);
+    Put(form);
 }
 
 QWidget* GlobalSettingsForm::BuildPolling() {
@@ -111,11 +117,8 @@ QWidget* GlobalSettingsForm::BuildMechanisms() {
                                                        QStringLiteral("\" в тоннах"));
         gruzMeh_[i] = NewTextField(names.gruzMeh[i], QStringLiteral("Грузоподъёмность механизма ") +
                                                          number + QStringLiteral(", т"));
-        for (QLineEdit* tonnes : {vesMeh_[i], gruzMeh_[i]}) {
-            tonnes->setAlignment(Qt::AlignRight);
-            tonnes->setFixedWidth(
-                tonnes->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
-        }
+        FitTonnes(vesMeh_[i]);
+        FitTonnes(gruzMeh_[i]);
         grid->addWidget(bMeh_[i], row, 0);
         grid->addWidget(NameMeh_[i], row, 1);
         grid->addWidget(vesMeh_[i], row, 2);
@@ -176,12 +179,7 @@ QGroupBox* GlobalSettingsForm::BuildRs232() {
                         QStringLiteral("Номер протокола"), false);
     bindings_.choices.emplace_back(protocol, &SettingsForm::rgCOMProtokol);
     grid->addWidget(protocol, 3, 0, 1, 2);
-    connect(rs232_, &QCheckBox::clicked, this, [this] {
-        SettingsForm form = InitialSettingsForm(locale_);
-        CopyControls(form);
-        ClickRs232Output(form);
-        Put(form);
-    });
+    connect(rs232_, &QCheckBox::clicked, this, [this] { Change(ClickRs232Output); });
     return group;
 }
 
@@ -205,12 +203,7 @@ QGroupBox* GlobalSettingsForm::BuildModbus() {
     grid->addWidget(
         CaptionFor(address, QStringLiteral("Адрес"), QStringLiteral("Адрес ModBus RTU")), 3, 0);
     grid->addWidget(address, 3, 1);
-    connect(modbusRtu_, &QCheckBox::clicked, this, [this] {
-        SettingsForm form = InitialSettingsForm(locale_);
-        CopyControls(form);
-        ClickModbusRtuOutput(form);
-        Put(form);
-    });
+    connect(modbusRtu_, &QCheckBox::clicked, this, [this] { Change(ClickModbusRtuOutput); });
     return group;
 }
 
@@ -253,22 +246,13 @@ void GlobalSettingsForm::UpdateGroups() {
 void GlobalSettingsForm::Show(ConstBytes page5) {
     if (page5.size() < kOptionsBlockSize)
         return;
-    SettingsForm form = InitialSettingsForm(locale_);
-    CopyControls(form);
-    ShowGlobalSettings(page5, program_, locale_, form);
-    Put(form);
+    Change([&](SettingsForm& form) { ShowGlobalSettings(page5, program_, locale_, form); });
 }
 
 SettingsApplyResult GlobalSettingsForm::Apply(MutableBytes page5, SettingsForm others) {
     CopyControls(others);
     const SettingsApplyResult result = ApplyGlobalSettings(others, program_, locale_, page5);
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
-    if (!result.ok() && !result.focus.empty())
-        if (auto* field = findChild<QLineEdit*>(ObjectName(result.focus))) {
-            field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
-        }
+    ShowSettingsResult(this, result);
     return result;
 }
 
@@ -278,10 +262,7 @@ void GlobalSettingsForm::SetEditable(bool editable) {
 }
 
 QPushButton* GlobalSettingsForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 void GlobalSettingsForm::SetMechanismControlVisible(bool visible) {

@@ -49,6 +49,8 @@ class GlobalSettingsForm : public QWidget {
     QGroupBox* BuildRs232();
     QGroupBox* BuildModbus();
     void Put(const SettingsForm& form);
+    // Runs a rule on what the controls hold and shows the result.
+    template <class Rule> void Change(Rule rule);
     void UpdateGroups();
 
     EditorProgram program_;

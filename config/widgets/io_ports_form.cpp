@@ -11,10 +11,11 @@
 
 #include <algorithm>
 
+#include "config/widgets/apply_feedback.h"
+#include "config/widgets/button_row.h"
 #include "config/widgets/editor_list.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -28,9 +29,7 @@ IoPortsForm::IoPortsForm(EditorProgram program, QWidget* parent)
     groups->addStretch();
     apply_ = NewButton("bbIOSet", QStringLiteral("Применить"));
     connect(apply_, &QPushButton::clicked, this, &IoPortsForm::applyRequested);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons_);
@@ -173,8 +172,7 @@ SettingsApplyResult IoPortsForm::Apply(MutableBytes page5) {
         Put(form);
         std::copy_n(page5.begin(), std::min(page5.size(), stored_.size()), stored_.begin());
     }
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
+    ShowSettingsResult(this, result);
     return result;
 }
 
@@ -185,10 +183,7 @@ void IoPortsForm::SetEditable(bool editable) {
 }
 
 QPushButton* IoPortsForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 } // namespace kovl

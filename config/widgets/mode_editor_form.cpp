@@ -22,6 +22,8 @@
 #include "config/editor_events.h"
 #include "config/equipment_presets.h"
 #include "config/widgets/apply_button.h"
+#include "config/widgets/apply_feedback.h"
+#include "config/widgets/button_row.h"
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -52,9 +54,7 @@ ModeEditorForm::ModeEditorForm(EditorProgram program, LocaleFormat locale, QWidg
     columns->addWidget(BuildModePanel());
     columns->addWidget(BuildExtraParameters(), 1);
     apply_ = new ApplyButton("bbRegSet", QStringLiteral("Применить"));
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons_);
@@ -187,12 +187,8 @@ ModeApplyResult ModeEditorForm::Apply(MutableBytes modePage, bool shiftHeld) {
         Put(f); // the thresholds the device step derived
     PutStates();
     ShowMessages(result);
-    if (!result.ok() && !result.focus.empty())
-        if (QWidget* field = Control(result.focus)) {
-            field->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(field))
-                edit->selectAll();
-        }
+    if (!result.ok())
+        FocusRefusedField(this, result.focus);
     return result;
 }
 
@@ -263,10 +259,7 @@ void ModeEditorForm::AddToExtraParameters(QWidget* widget) {
 }
 
 QPushButton* ModeEditorForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 void ModeEditorForm::showEvent(QShowEvent* event) {

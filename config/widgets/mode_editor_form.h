@@ -62,8 +62,7 @@ class ModeEditorForm : public QWidget {
     bool editable() const { return editable_; }
     // The service groups (thresholds, program functions, per-winch thresholds, modules).
     void SetServiceGroupsVisible(bool visible);
-    // The group "Дополнительные параметры": an owner may put a widget of its own on top.
-    QGroupBox* extraParameters() const { return extra_; }
+    // A widget of the owner's on top of the group "Дополнительные параметры".
     void AddToExtraParameters(QWidget* widget);
     // A button of the owner's beside "Применить", in the tab order after it.
     QPushButton* AddButton(std::string_view name, const QString& caption);
@@ -126,7 +125,6 @@ class ModeEditorForm : public QWidget {
     std::array<QLabel*, kModeLabelControls.size()> labels_{};
 
     QWidget* modePanel_ = nullptr;
-    QGroupBox* extra_ = nullptr;
     QVBoxLayout* extraLayout_ = nullptr;
     QGroupBox* thresholds_ = nullptr;
     QGroupBox* functions_ = nullptr;

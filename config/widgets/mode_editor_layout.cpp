@@ -20,6 +20,7 @@
 #include "config/widgets/form_fields.h"
 #include "config/widgets/mode_editor_form.h"
 #include "config/widgets/number_keys.h"
+#include "qtui/text_conversion.h"
 
 namespace kovl {
 namespace {
@@ -74,18 +75,12 @@ std::string Numbered(std::string_view stem, int number) {
     return name;
 }
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 } // namespace
 
 QLineEdit* ModeEditorForm::TextControl(std::string_view name, const QString& accessibleName) {
     const std::size_t index = IndexOf(kModeTextControls, name);
     QLineEdit* edit = NewTextField(name, accessibleName);
-    // Room for "#,##0.00" of a few hundred tonnes.
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0 000,00")) + 16);
-    edit->setAlignment(Qt::AlignRight);
+    FitTonnes(edit);
     NumberKeys keys;
     keys.accepted =
         context_.program == EditorProgram::Workstation ? TypedKeys::Number : TypedKeys::Any;
@@ -195,8 +190,8 @@ QGroupBox* ModeEditorForm::BuildDeviceWeights() {
 }
 
 QGroupBox* ModeEditorForm::BuildExtraParameters() {
-    extra_ = NewGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
-    extraLayout_ = new QVBoxLayout(extra_);
+    QGroupBox* extra = NewGroup("gbExtraParameters", QStringLiteral("Дополнительные параметры"));
+    extraLayout_ = new QVBoxLayout(extra);
     // Two columns, the per-winch thresholds under the thresholds and the modules under the
     // functions: the whole editor fits beside the service tool's block buttons on a laptop.
     auto* groups = new QHBoxLayout;
@@ -212,7 +207,7 @@ QGroupBox* ModeEditorForm::BuildExtraParameters() {
     groups->addLayout(right);
     extraLayout_->addLayout(groups);
     extraLayout_->addStretch();
-    return extra_;
+    return extra;
 }
 
 QGroupBox* ModeEditorForm::BuildThresholds() {
@@ -221,8 +216,8 @@ QGroupBox* ModeEditorForm::BuildThresholds() {
     grid->setVerticalSpacing(2);
     int row = 0;
     for (const Captioned& field : kThresholdFields) {
-        QSpinBox* spin = SpinControl(field.name, Text(field.caption));
-        grid->addWidget(CaptionFor(spin, Text(field.caption)), row, 0);
+        QSpinBox* spin = SpinControl(field.name, Q(field.caption));
+        grid->addWidget(CaptionFor(spin, Q(field.caption)), row, 0);
         grid->addWidget(spin, row, 1);
         ++row;
     }
@@ -235,7 +230,7 @@ QGroupBox* ModeEditorForm::BuildProgramFunctions() {
     auto* layout = new QVBoxLayout(functions_);
     layout->setSpacing(4);
     for (const Captioned& box : kFunctionBoxes) {
-        const QString caption = box.caption ? Text(box.caption)
+        const QString caption = box.caption ? Q(box.caption)
                                 : context_.program == EditorProgram::Workstation
                                     ? QStringLiteral("Переключение режима в цикле")
                                     : QStringLiteral("Козловой кран с консолями");

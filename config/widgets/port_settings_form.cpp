@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 
 #include "config/editor_events.h"
+#include "config/widgets/apply_feedback.h"
+#include "config/widgets/button_row.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
-#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 
 namespace kovl {
@@ -58,10 +59,7 @@ PortSettingsForm::PortSettingsForm(EditorProgram program, QWidget* parent)
     });
     apply_ = NewButton("bbPortSet", QStringLiteral("Применить"));
     connect(apply_, &QPushButton::clicked, this, &PortSettingsForm::applyRequested);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(defaults_);
-    buttons_->addWidget(apply_);
-    buttons_->addStretch();
+    buttons_ = NewButtonRow({defaults_, apply_});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields_);
@@ -129,8 +127,7 @@ SettingsApplyResult PortSettingsForm::Apply(MutableBytes page5) {
     SettingsForm form = InitialSettingsForm({});
     CopyControls(form);
     const SettingsApplyResult result = ApplyPortSettings(form, program_, page5);
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(this, Q(result.message));
+    ShowSettingsResult(this, result);
     return result;
 }
 
@@ -141,10 +138,7 @@ void PortSettingsForm::SetEditable(bool editable) {
 }
 
 QPushButton* PortSettingsForm::AddButton(std::string_view name, const QString& caption) {
-    QPushButton* button = NewButton(name, caption);
-    buttons_->insertWidget(buttons_->count() - 1, button);
-    ChainTabOrder(this);
-    return button;
+    return AddRowButton(this, buttons_, name, caption);
 }
 
 } // namespace kovl

@@ -10,21 +10,15 @@ namespace {
 void Collect(QLayout* layout, std::vector<QWidget*>& out);
 
 void CollectWidget(QWidget* widget, std::vector<QWidget*>& out) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            out.push_back(widget);
-        if (scroll->widget())
-            CollectWidget(scroll->widget(), out);
-        return;
-    }
-    if (QLayout* inner = widget->layout()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            out.push_back(widget);
-        Collect(inner, out);
-        return;
-    }
     if (widget->focusPolicy() & Qt::TabFocus)
         out.push_back(widget);
+    // A scroll area's fields are in the form it shows, not in its own layout.
+    if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
+        if (scroll->widget())
+            CollectWidget(scroll->widget(), out);
+    } else if (QLayout* inner = widget->layout()) {
+        Collect(inner, out);
+    }
 }
 
 void Collect(QLayout* layout, std::vector<QWidget*>& out) {

@@ -22,10 +22,11 @@ namespace {
 struct Built {
     std::unique_ptr<QWidget> form;
     QPushButton* apply = nullptr;
+    QPushButton* added = nullptr; // an owner's button
     QSignalSpy* requests = nullptr;
 };
 
-// Each form, filled from a page, with a spy on its apply request.
+// Each form, filled from a page, with a button of an owner's and a spy on its apply request.
 Built Build(const QString& which, EditorProgram program) {
     Built built;
     const test::Page options = test::OptionsPage();
@@ -33,24 +34,28 @@ Built Build(const QString& which, EditorProgram program) {
         auto form = std::make_unique<ModeEditorForm>(program, LocaleFormat{});
         form->ShowMode(1, test::PageWith(test::HookRecord()));
         built.apply = form->applyButton();
+        built.added = form->AddButton("bbOwner", QStringLiteral("Записать"));
         built.requests = new QSignalSpy(form.get(), &ModeEditorForm::applyRequested);
         built.form = std::move(form);
     } else if (which == QLatin1String("io")) {
         auto form = std::make_unique<IoPortsForm>(program);
         form->Show(options);
         built.apply = form->applyButton();
+        built.added = form->AddButton("bbOwner", QStringLiteral("Записать"));
         built.requests = new QSignalSpy(form.get(), &IoPortsForm::applyRequested);
         built.form = std::move(form);
     } else if (which == QLatin1String("global")) {
         auto form = std::make_unique<GlobalSettingsForm>(program, LocaleFormat{});
         form->Show(options);
         built.apply = form->applyButton();
+        built.added = form->AddButton("bbOwner", QStringLiteral("Записать"));
         built.requests = new QSignalSpy(form.get(), &GlobalSettingsForm::applyRequested);
         built.form = std::move(form);
     } else {
         auto form = std::make_unique<PortSettingsForm>(program);
         form->Show(options);
         built.apply = form->applyButton();
+        built.added = form->AddButton("bbOwner", QStringLiteral("Записать"));
         built.requests = new QSignalSpy(form.get(), &PortSettingsForm::applyRequested);
         built.form = std::move(form);
     }
@@ -110,7 +115,10 @@ class FormKeyboardTest : public QObject {
             QVERIFY2(index > last, qPrintable(widget->objectName()));
             last = index;
         }
-        QVERIFY(std::find(visited.begin(), visited.end(), built.apply) != visited.end());
+        const auto apply = std::find(visited.begin(), visited.end(), built.apply);
+        QVERIFY(apply != visited.end());
+        // The owner's button comes after the form's own.
+        QVERIFY(std::find(apply, visited.end(), built.added) != visited.end());
         built.apply->setFocus(Qt::TabFocusReason);
         QTest::keyClick(built.apply, Qt::Key_Space);
         QCOMPARE(built.requests->size(), 1);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/load_tuning.h"
 #include "config/number_text.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -341,11 +342,12 @@ ServiceModeWindow::Step ServiceModeWindow::Recalculate() {
         return Step::Go;
     }
     PageBytes page0 = blocks_.page0;
-    NormalisationBlock block = DecodeNormalisationBlock(page0);
-    block[static_cast<std::size_t>(modeAtEntry_)][static_cast<std::size_t>(selected_)].nominal =
-        point.value();
-    EncodeNormalisationBlock(block, page0);
-    StampDataVersion(page0);
+    if (const Status stored =
+            StoreSensorPoints(page0, modeAtEntry_ + 1, selected_, pair.zero, point.value());
+        !stored) {
+        CurrentPrompt().ShowMessage(this, Q(stored.message()));
+        return Step::Go;
+    }
     const Status written = link_.WriteBlock(kNormalisationPage, page0);
     if (!written) {
         CurrentPrompt().ShowMessage(this, ExchangeFailureText(written.failure()));

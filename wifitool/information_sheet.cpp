@@ -39,9 +39,8 @@ LimiterInformationBytes InformationBytes(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    const std::string cp1251 = ToCp1251(lines);
     LimiterInformationBytes bytes{};
-    std::copy_n(cp1251.begin(), std::min(cp1251.size(), bytes.size()), bytes.begin());
+    WriteTextField(bytes, 0, bytes.size(), Utf8(lines));
     return bytes;
 }
 

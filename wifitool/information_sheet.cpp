@@ -52,8 +52,8 @@ InformationSheet::InformationSheet(EditorHost& host, std::filesystem::path progr
     memo_->setObjectName(QStringLiteral("memoInfo"));
     memo_->setTabChangesFocus(true);
     auto* caption = CaptionFor(memo_, QStringLiteral("Информация об ограничителе"));
-    auto* load = SheetButton("bLoadTemplate", QStringLiteral("Загрузить шаблон"));
-    auto* write = SheetButton("bWriteInfo", QStringLiteral("Записать в память прибора"));
+    auto* load = NewButton("bLoadTemplate", QStringLiteral("Загрузить шаблон"));
+    auto* write = NewButton("bWriteInfo", QStringLiteral("Записать в память прибора"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load);
     buttons->addWidget(write);

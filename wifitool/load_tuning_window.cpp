@@ -85,7 +85,7 @@ LoadTuningWindow::~LoadTuningWindow() = default;
 
 QWidget* LoadTuningWindow::BuildTop() {
     auto* top = new QWidget;
-    load_ = SheetButton("bLoadMode", QStringLiteral("Загрузить режим"));
+    load_ = NewButton("bLoadMode", QStringLiteral("Загрузить режим"));
     winch_ = new QComboBox;
     winch_->setObjectName(QStringLiteral("cbWinch"));
     winchRow_ = new QWidget;
@@ -126,7 +126,7 @@ QGroupBox* LoadTuningWindow::BuildCorrection() {
     QGroupBox* group = NewGroup("grpCorrection", QStringLiteral("Коррекция нагрузки"));
     deNominal_ = TonnesSpin("deNominal", 9999.99, 2);
     deReal_ = TonnesSpin("deReal", 999.0, 1);
-    recalculate_ = SheetButton("bRecalculate", QStringLiteral("Пересчитать и записать"));
+    recalculate_ = NewButton("bRecalculate", QStringLiteral("Пересчитать и записать"));
     auto* layout = new QHBoxLayout(group);
     layout->addWidget(CaptionFor(deNominal_,
                                  QStringLiteral("Номинальная нагрузка \nдля лебёдки, т"),
@@ -155,7 +155,7 @@ QGroupBox* LoadTuningWindow::BuildSensor(int k) {
     panel.delta = ShownField("", caption + QStringLiteral(": дельта АЦП"));
     panel.delta->setObjectName(QStringLiteral("eDelta") + number);
     // "Принять" of sensor k carries its number in its name.
-    panel.accept = SheetButton("", QStringLiteral("Принять"));
+    panel.accept = NewButton("", QStringLiteral("Принять"));
     panel.accept->setObjectName(QStringLiteral("bAccept") + number);
     panel.accept->setAccessibleName(caption + QStringLiteral(": принять"));
 

@@ -36,7 +36,7 @@ namespace {
 constexpr int kWideScreen = 1600;
 
 QPushButton* BlockButton(const char* name, const QString& text, const QString& accessibleName) {
-    QPushButton* button = SheetButton(name, text);
+    QPushButton* button = NewButton(name, text);
     button->setAccessibleName(accessibleName);
     return button;
 }

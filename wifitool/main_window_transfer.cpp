@@ -24,11 +24,10 @@ namespace {
 constexpr std::size_t kFirstClearedPage = 7;
 
 QString FailureText(const Failure& failure) {
-    QString text = Q(failure.message);
     // The refusal of an unready device is the whole message.
-    if (!failure.detail.empty() && failure.message != kDeviceNotReadyMessage)
-        text += u'\n' + Q(failure.detail);
-    return text;
+    if (failure.message == kDeviceNotReadyMessage)
+        return Q(failure.message);
+    return ExchangeFailureText(failure);
 }
 
 // "tempfile_" + the local time "hh.nn_dd.mm.yyyy" + ".bbu".
@@ -145,9 +144,7 @@ void WifiMainWindow::WriteFileIntoDevice() {
         CurrentPrompt().ShowMessage(this, Q(DataFileSizeText(start.value().fileSize)));
         return;
     }
-    if (settings_.confirmWrites &&
-        !CurrentPrompt().ConfirmWithCaption(this, QString::fromUtf8(kConfirmWriteCaption),
-                                            QString::fromUtf8(kConfirmWriteQuestion)))
+    if (!blockLink_->ConfirmWrite(this))
         return;
     auto image = std::make_unique<RecorderImage>();
     LoadImageFromBytes(*image, start.value().bytes);

@@ -31,7 +31,6 @@ namespace kovl {
 
 namespace {
 
-const QString kEditorCaptionText = QStringLiteral("Изменение параметров");
 constexpr const char* kStatusNotReadMessage = "Состояние прибора не получено";
 
 QSpinBox* PointSpin(const QString& name, const QString& accessibleName) {
@@ -267,14 +266,15 @@ bool LoadTuningWindow::LoadMode() {
     const auto read = link_.ReadBlock(ModePage(loadedMode_));
     if (!read) {
         if (read.kind() == FailureKind::Checksum) {
-            setWindowTitle(DirectLinkCaption(Status(read.failure()), kEditorCaptionText));
+            setWindowTitle(
+                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
             CurrentPrompt().ShowMessage(this, QString::fromUtf8(kTuningModeNotLoadedMessage));
         } else {
             ReportFailure(read.failure());
         }
         return false;
     }
-    setWindowTitle(kEditorCaptionText);
+    setWindowTitle(QString::fromUtf8(kEditorCaption));
     blocks_.mode(loadedMode_) = read.value();
     const ModeRecord mode = DecodeModeRecord(read.value());
     if (!mode.flagsA.inUse) {
@@ -314,7 +314,8 @@ void LoadTuningWindow::ChooseWinch(int index) {
     const auto read = link_.ReadBlock(kNormalisationPage);
     if (!read) {
         if (read.kind() == FailureKind::Checksum)
-            setWindowTitle(DirectLinkCaption(Status(read.failure()), kEditorCaptionText));
+            setWindowTitle(
+                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
         CurrentPrompt().ShowMessage(this, QString::fromUtf8(kNormalisationsNotLoadedMessage));
         return;
     }

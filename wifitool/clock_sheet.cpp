@@ -62,7 +62,7 @@ ClockSheet::ClockSheet(EditorHost& host, QWidget* parent)
                               deviceDate_);
     auto* computer = ClockGroup("computerClockGroup", QStringLiteral("Часы компьютера"),
                                 computerTime_, computerDate_);
-    auto* sync = SheetButton(
+    auto* sync = NewButton(
         "bSyncClock", QStringLiteral("Синхронизировать часы прибора КОВЛ с часами компьютера"));
 
     auto* groups = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "qtui/text_conversion.h"
 #include "wifitool/alert_sound.h"
 #include "wifitool/device_session.h"
+#include "wifitool/window_placement.h"
 
 namespace kovl {
 
@@ -150,10 +151,7 @@ void DisplayBoard::Open() {
 }
 
 void DisplayBoard::Maximise() {
-    // A borderless window is not always maximised by the desktop: it is given the screen too.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
+    MaximiseOnScreen(*this);
 }
 
 void DisplayBoard::ShowNormalSize() {

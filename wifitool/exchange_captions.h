@@ -8,6 +8,9 @@
 
 namespace kovl {
 
+// The parameter editor's caption, which load tuning also shows after its page reads.
+inline constexpr const char* kEditorCaption = "Изменение параметров";
+
 // The parameter editor and the page reads of load tuning (three blanks before the CRCs).
 inline constexpr const char* kDirectLinkErrorCaption =
     "Ошибка прямой связи! Перезапустите прибор КОВЛ!   ";

@@ -103,7 +103,7 @@ IdentificationSheetWidget::IdentificationSheetWidget(EditorHost& host, bool fact
     AddRow(installerForm, installerValidity_, QStringLiteral("Срок действия удостоверения"));
 
     auto* write =
-        SheetButton("bIdentWrite", QStringLiteral("Записать идентификационную информацию в КОВЛ"));
+        NewButton("bIdentWrite", QStringLiteral("Записать идентификационную информацию в КОВЛ"));
     auto* columns = new QHBoxLayout;
     columns->addWidget(recorder, 1);
     columns->addWidget(crane, 1);

@@ -39,9 +39,8 @@ LimiterInformationBytes InformationBytes(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    const std::string cp1251 = ToCp1251(lines);
     LimiterInformationBytes bytes{};
-    std::copy_n(cp1251.begin(), std::min(cp1251.size(), bytes.size()), bytes.begin());
+    WriteTextField(bytes, 0, bytes.size(), Utf8(lines));
     return bytes;
 }
 
@@ -53,8 +52,8 @@ InformationSheet::InformationSheet(EditorHost& host, std::filesystem::path progr
     memo_->setObjectName(QStringLiteral("memoInfo"));
     memo_->setTabChangesFocus(true);
     auto* caption = CaptionFor(memo_, QStringLiteral("Информация об ограничителе"));
-    auto* load = SheetButton("bLoadTemplate", QStringLiteral("Загрузить шаблон"));
-    auto* write = SheetButton("bWriteInfo", QStringLiteral("Записать в память прибора"));
+    auto* load = NewButton("bLoadTemplate", QStringLiteral("Загрузить шаблон"));
+    auto* write = NewButton("bWriteInfo", QStringLiteral("Записать в память прибора"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load);
     buttons->addWidget(write);

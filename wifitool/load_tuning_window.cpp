@@ -32,7 +32,6 @@ namespace kovl {
 
 namespace {
 
-const QString kEditorCaptionText = QStringLiteral("Изменение параметров");
 constexpr const char* kStatusNotReadMessage = "Состояние прибора не получено";
 
 QSpinBox* PointSpin(const QString& name, const QString& accessibleName) {
@@ -86,7 +85,7 @@ LoadTuningWindow::~LoadTuningWindow() = default;
 
 QWidget* LoadTuningWindow::BuildTop() {
     auto* top = new QWidget;
-    load_ = SheetButton("bLoadMode", QStringLiteral("Загрузить режим"));
+    load_ = NewButton("bLoadMode", QStringLiteral("Загрузить режим"));
     winch_ = new QComboBox;
     winch_->setObjectName(QStringLiteral("cbWinch"));
     winchRow_ = new QWidget;
@@ -127,7 +126,7 @@ QGroupBox* LoadTuningWindow::BuildCorrection() {
     QGroupBox* group = NewGroup("grpCorrection", QStringLiteral("Коррекция нагрузки"));
     deNominal_ = TonnesSpin("deNominal", 9999.99, 2);
     deReal_ = TonnesSpin("deReal", 999.0, 1);
-    recalculate_ = SheetButton("bRecalculate", QStringLiteral("Пересчитать и записать"));
+    recalculate_ = NewButton("bRecalculate", QStringLiteral("Пересчитать и записать"));
     auto* layout = new QHBoxLayout(group);
     layout->addWidget(CaptionFor(deNominal_,
                                  QStringLiteral("Номинальная нагрузка \nдля лебёдки, т"),
@@ -156,7 +155,7 @@ QGroupBox* LoadTuningWindow::BuildSensor(int k) {
     panel.delta = ShownField("", caption + QStringLiteral(": дельта АЦП"));
     panel.delta->setObjectName(QStringLiteral("eDelta") + number);
     // "Принять" of sensor k carries its number in its name.
-    panel.accept = SheetButton("", QStringLiteral("Принять"));
+    panel.accept = NewButton("", QStringLiteral("Принять"));
     panel.accept->setObjectName(QStringLiteral("bAccept") + number);
     panel.accept->setAccessibleName(caption + QStringLiteral(": принять"));
 
@@ -268,14 +267,15 @@ bool LoadTuningWindow::LoadMode() {
     const auto read = link_.ReadBlock(ModePage(loadedMode_));
     if (!read) {
         if (read.kind() == FailureKind::Checksum) {
-            setWindowTitle(DirectLinkCaption(Status(read.failure()), kEditorCaptionText));
+            setWindowTitle(
+                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
             CurrentPrompt().ShowMessage(this, QString::fromUtf8(kTuningModeNotLoadedMessage));
         } else {
             ReportFailure(read.failure());
         }
         return false;
     }
-    setWindowTitle(kEditorCaptionText);
+    setWindowTitle(QString::fromUtf8(kEditorCaption));
     blocks_.mode(loadedMode_) = read.value();
     const ModeRecord mode = DecodeModeRecord(read.value());
     if (!mode.flagsA.inUse) {
@@ -315,7 +315,8 @@ void LoadTuningWindow::ChooseWinch(int index) {
     const auto read = link_.ReadBlock(kNormalisationPage);
     if (!read) {
         if (read.kind() == FailureKind::Checksum)
-            setWindowTitle(DirectLinkCaption(Status(read.failure()), kEditorCaptionText));
+            setWindowTitle(
+                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
         CurrentPrompt().ShowMessage(this, QString::fromUtf8(kNormalisationsNotLoadedMessage));
         return;
     }

@@ -20,6 +20,7 @@
 
 #include "analysis/format.h"
 #include "config/otk_date.h"
+#include "config/widgets/form_fields.h"
 #include "qtui/access_code.h"
 #include "qtui/looks.h"
 #include "qtui/program_folders.h"
@@ -36,12 +37,6 @@
 namespace kovl {
 
 namespace {
-
-QPushButton* PanelButton(const char* objectName, const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(objectName));
-    return button;
-}
 
 // The options button's picture: a gear, drawn so it needs no theme.
 QIcon GearIcon(const QColor& color) {
@@ -139,7 +134,7 @@ void WifiMainWindow::BuildDeviceWindows() {
 }
 
 void WifiMainWindow::BuildLayout() {
-    connect_ = PanelButton("connectButton", QString());
+    connect_ = NewButton("connectButton", QString());
     connect_->setDefault(true);
     optionsButton_ = new QToolButton;
     optionsButton_->setObjectName(QStringLiteral("optionsButton"));
@@ -156,14 +151,14 @@ void WifiMainWindow::BuildLayout() {
     buttonPanel_->setObjectName(QStringLiteral("buttonPanel"));
     auto* panel = new QVBoxLayout(buttonPanel_);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* monitoring = PanelButton("monitoringButton", QStringLiteral("Мониторинг"));
-    auto* board = PanelButton("boardButton", QStringLiteral("Табло"));
-    auto* editor = PanelButton("editorButton", QStringLiteral("Изменение параметров"));
+    auto* monitoring = NewButton("monitoringButton", QStringLiteral("Мониторинг"));
+    auto* board = NewButton("boardButton", QStringLiteral("Табло"));
+    auto* editor = NewButton("editorButton", QStringLiteral("Изменение параметров"));
     auto* service =
-        PanelButton("serviceModeButton", QStringLiteral("Нормировка датчиков (Служебный режим)"));
-    auto* tuning = PanelButton("tuningButton", QStringLiteral("Настройка груза"));
-    auto* read = PanelButton("readButton", QStringLiteral("Прочитать регистратор параметров"));
-    writeFile_ = PanelButton("writeFileButton", QStringLiteral("Записать файл в прибор"));
+        NewButton("serviceModeButton", QStringLiteral("Нормировка датчиков (Служебный режим)"));
+    auto* tuning = NewButton("tuningButton", QStringLiteral("Настройка груза"));
+    auto* read = NewButton("readButton", QStringLiteral("Прочитать регистратор параметров"));
+    writeFile_ = NewButton("writeFileButton", QStringLiteral("Записать файл в прибор"));
     for (QPushButton* button : {monitoring, board, editor, service, tuning, read, writeFile_})
         panel->addWidget(button);
 
@@ -171,7 +166,7 @@ void WifiMainWindow::BuildLayout() {
     progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->setAccessibleName(QStringLiteral("Ход операции"));
     progress_->setFormat(QStringLiteral("%v из %m"));
-    cancel_ = PanelButton("cancelButton", QStringLiteral("Отмена"));
+    cancel_ = NewButton("cancelButton", QStringLiteral("Отмена"));
     progressRow_ = new QWidget;
     auto* progressLayout = new QHBoxLayout(progressRow_);
     progressLayout->setContentsMargins(0, 0, 0, 0);

@@ -143,9 +143,7 @@ void WifiMainWindow::WriteFileIntoDevice() {
         CurrentPrompt().ShowMessage(this, Q(DataFileSizeText(start.value().fileSize)));
         return;
     }
-    if (settings_.confirmWrites &&
-        !CurrentPrompt().ConfirmWithCaption(this, QString::fromUtf8(kConfirmWriteCaption),
-                                            QString::fromUtf8(kConfirmWriteQuestion)))
+    if (!blockLink_->ConfirmWrite(this))
         return;
     auto image = std::make_unique<RecorderImage>();
     LoadImageFromBytes(*image, start.value().bytes);

@@ -1,13 +1,11 @@
 #include "wifitool/monitoring_window.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTime>
@@ -24,6 +22,7 @@
 #include "wifitool/status_lists.h"
 #include "wifitool/text_log_window.h"
 #include "wifitool/traffic_lamp.h"
+#include "wifitool/window_placement.h"
 
 namespace kovl {
 
@@ -198,11 +197,7 @@ void MonitoringWindow::Open() {
     chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
     setWindowTitle(QString::fromUtf8(kMonitoringCaption));
     // Most of the screen, however large it is.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        resize(available.width() * 9 / 10, available.height() * 9 / 10);
-        move(available.center() - rect().center());
-    }
+    FillMostOfScreen(*this);
     setModal(true);
     show();
     raise();

@@ -29,6 +29,7 @@
 #include "wifitool/options_editing.h"
 #include "wifitool/options_sheet.h"
 #include "wifitool/sheet_widgets.h"
+#include "wifitool/window_placement.h"
 
 namespace kovl {
 
@@ -37,7 +38,7 @@ namespace {
 constexpr int kWideScreen = 1600;
 
 QPushButton* BlockButton(const char* name, const QString& text, const QString& accessibleName) {
-    QPushButton* button = SheetButton(name, text);
+    QPushButton* button = NewButton(name, text);
     button->setAccessibleName(accessibleName);
     return button;
 }
@@ -168,15 +169,9 @@ void ParameterEditor::Open() {
     // The mode editor is wide: a laptop's screen is given to it whole.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->availableGeometry().width() < kWideScreen) {
-        // Not every desktop maximises a dialog: it is given the screen too.
-        setGeometry(screen->availableGeometry());
-        showMaximized();
+        MaximiseOnScreen(*this);
     } else {
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            resize(available.width() * 9 / 10, available.height() * 9 / 10);
-            move(available.center() - rect().center());
-        }
+        FillMostOfScreen(*this);
         show();
     }
     raise();

@@ -32,7 +32,6 @@ class OptionsSheet;
 struct DeviceBlocks;
 
 inline constexpr const char* kEditorInitialCaption = "Изменение папаметров";
-inline constexpr const char* kEditorCaption = "Изменение параметров";
 
 struct ParameterEditorSetup {
     LocaleFormat locale;

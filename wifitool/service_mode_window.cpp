@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/load_tuning.h"
 #include "config/number_text.h"
 #include "config/widgets/form_fields.h"
 #include "config/widgets/tab_order.h"
@@ -49,7 +50,7 @@ ServiceModeWindow::ServiceModeWindow(BlockLink& link, DeviceBlocks& blocks, Stat
     setObjectName(QStringLiteral("serviceModeWindow"));
     setWindowTitle(QString::fromUtf8(kServiceModeCaption));
 
-    vibor_ = SheetButton("bVibor", QStringLiteral("Выбор датчика"));
+    vibor_ = NewButton("bVibor", QStringLiteral("Выбор датчика"));
     live_ = PlainLabel(QString(), "lAdcCode");
     live_->setMinimumWidth(live_->fontMetrics().horizontalAdvance(QStringLiteral("4  Д4:65535")) *
                            2);
@@ -86,8 +87,8 @@ QWidget* ServiceModeWindow::BuildNormalisation() {
     QGroupBox* group =
         NewGroup("grpCurrentNormir",
                  QStringLiteral("Текущие нормировки по выбранному датчику для данного режима"));
-    nol_ = SheetButton("bNol", QStringLiteral("Нормировка  \"0%\""));
-    nominal_ = SheetButton("bNominal", QStringLiteral("Нормировка \"100%\""));
+    nol_ = NewButton("bNol", QStringLiteral("Нормировка  \"0%\""));
+    nominal_ = NewButton("bNominal", QStringLiteral("Нормировка \"100%\""));
     zero_ = ShownField("eZero", QString());
     delta_ = ShownField("eDelta", QString());
     nominalPoint_ = ShownField("eNominal", QString());
@@ -110,7 +111,7 @@ QWidget* ServiceModeWindow::BuildCorrection() {
     QGroupBox* group = NewGroup("grpCorrection", QStringLiteral("Коррекция значений нормировки"));
     nominalLoad_ = NewTextField("eNominalLoad", QString());
     realLoad_ = NewTextField("eRealLoad", QString());
-    peres4et_ = SheetButton("bPeres4et", QStringLiteral("Выполнить пересчёт Qном"));
+    peres4et_ = NewButton("bPeres4et", QStringLiteral("Выполнить пересчёт Qном"));
     peres4et_->setToolTip(QStringLiteral("Выполнить пересчёт Qном"));
     peres4et_->setEnabled(false);
     auto* form = new QFormLayout;
@@ -342,11 +343,12 @@ ServiceModeWindow::Step ServiceModeWindow::Recalculate() {
         return Step::Go;
     }
     PageBytes page0 = blocks_.page0;
-    NormalisationBlock block = DecodeNormalisationBlock(page0);
-    block[static_cast<std::size_t>(modeAtEntry_)][static_cast<std::size_t>(selected_)].nominal =
-        point.value();
-    EncodeNormalisationBlock(block, page0);
-    StampDataVersion(page0);
+    if (const Status stored =
+            StoreSensorPoints(page0, modeAtEntry_ + 1, selected_, pair.zero, point.value());
+        !stored) {
+        CurrentPrompt().ShowMessage(this, Q(stored.message()));
+        return Step::Go;
+    }
     const Status written = link_.WriteBlock(kNormalisationPage, page0);
     if (!written) {
         CurrentPrompt().ShowMessage(this, FailureText(written.failure()));

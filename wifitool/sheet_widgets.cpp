@@ -3,20 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
+
+#include "config/widgets/form_fields.h"
 
 namespace kovl {
 
-QPushButton* SheetButton(const char* objectName, const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(objectName));
-    return button;
-}
-
 QLineEdit* ShownField(const char* objectName, const QString& accessibleName) {
-    auto* field = new QLineEdit;
-    field->setObjectName(QString::fromLatin1(objectName));
-    field->setAccessibleName(accessibleName);
+    QLineEdit* field = NewTextField(objectName, accessibleName);
     field->setReadOnly(true);
     return field;
 }

@@ -5,12 +5,10 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace kovl {
 
-QPushButton* SheetButton(const char* objectName, const QString& text);
 // A field that shows a text from the device or a computed value: read-only, plain text.
 QLineEdit* ShownField(const char* objectName, const QString& accessibleName);
 // A label that never interprets its text as markup.

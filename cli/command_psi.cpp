@@ -18,8 +18,6 @@
 namespace kovl::cli {
 namespace {
 
-constexpr int kExitTransferFailed = 5;
-
 // The serial port waits on an event loop, which needs an application object.
 class EventLoopHost {
   public:
@@ -43,7 +41,7 @@ int TransferFailed(const char* what, const Failure& failure) {
         message += ", ";
         message += failure.detail;
     }
-    return PrintError(message, kExitTransferFailed);
+    return PrintError(message, kExitDeviceFailed);
 }
 
 // Before a run of several seconds: the file can be written where it is asked for.

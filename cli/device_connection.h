@@ -5,13 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "cli/cli_support.h"
 #include "model/outcome.h"
 #include "protocol/qt/tcp_link.h"
 
 namespace kovl::cli {
 
-// A failed exchange, a device that is not ready or not reachable.
-inline constexpr int kExitDeviceFailed = 5;
 // A device that does not answer the connection attempt within this is given up.
 inline constexpr Milliseconds kCliConnectTimeout{15000};
 

@@ -27,15 +27,22 @@ void EnsureApplication() {
 
 } // namespace
 
-DeviceConnection ConnectToDevice(const std::string& host, int port) {
+void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
+    command.add_option("--host", options.host, "Device address")->required();
+    command.add_option("--port", options.port, "Device TCP port")
+        ->required()
+        ->check(CLI::Range(1, 65535));
+}
+
+DeviceConnection ConnectToDevice(const DeviceOptions& device) {
     EnsureApplication();
     DeviceConnection connection;
     connection.link = std::make_unique<TcpLink>();
     const Status connected = connection.link->Connect(
-        QString::fromStdString(host), static_cast<quint16>(port), kCliConnectTimeout);
+        QString::fromStdString(device.host), static_cast<quint16>(device.port), kCliConnectTimeout);
     if (!connected) {
         Failure failure = connected.failure();
-        failure.message = ConnectFailedText(host, port);
+        failure.message = ConnectFailedText(device.host, device.port);
         connection.exitCode = PrintDeviceFailure(failure);
     }
     return connection;

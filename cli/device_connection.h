@@ -1,6 +1,9 @@
 #pragma once
-// What the kovl-cli commands that talk to a limiter share: the event loop their waits run, the
-// connection with its message, and the exit code of a device that failed.
+// What the kovl-cli commands that talk to a limiter share: the device's address options, the
+// event loop their waits run, the connection with its message, and the message of a device that
+// failed.
+
+#include <CLI/CLI.hpp>
 
 #include <memory>
 #include <string>
@@ -14,13 +17,21 @@ namespace kovl::cli {
 // A device that does not answer the connection attempt within this is given up.
 inline constexpr Milliseconds kCliConnectTimeout{15000};
 
+struct DeviceOptions {
+    std::string host;
+    int port = 8888;
+};
+
+// --host and --port, both required.
+void AddDeviceOptions(CLI::App& command, DeviceOptions& options);
+
 struct DeviceConnection {
     std::unique_ptr<TcpLink> link;
     int exitCode = 0; // non-zero: the message has been printed
 };
 
 // Creates the application object once per process, then connects.
-DeviceConnection ConnectToDevice(const std::string& host, int port);
+DeviceConnection ConnectToDevice(const DeviceOptions& device);
 
 // "message: detail" (or the message alone) on stderr; returns kExitDeviceFailed.
 int PrintDeviceFailure(const Failure& failure);

@@ -1,7 +1,6 @@
 #pragma once
 // What the kovl-cli commands that talk to a limiter share: the device's address options, the
-// event loop their waits run, the connection with its message, and the message of a device that
-// failed.
+// connection with its message, and the message of a device that failed.
 
 #include <CLI/CLI.hpp>
 
@@ -30,7 +29,7 @@ struct DeviceConnection {
     int exitCode = 0; // non-zero: the message has been printed
 };
 
-// Creates the application object once per process, then connects.
+// Makes sure of the event loop (EnsureEventLoop), then connects.
 DeviceConnection ConnectToDevice(const DeviceOptions& device);
 
 // "message: detail" (or the message alone) on stderr; returns kExitDeviceFailed.

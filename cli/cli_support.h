@@ -17,6 +17,7 @@ enum ExitCode : int {
     kExitVersionRejected = 3,
     kExitPreviousRefused = 3, // --previous is not an earlier reading of the same recorder
     kExitFileError = 4,
+    kExitDeviceFailed = 5, // a failed exchange, a device that is not ready or not reachable
 };
 
 struct LoadedImage {

@@ -1,7 +1,5 @@
 // psi-read and psi-write: the runs of the reading device over a serial port, as the workstation
 // makes them, for scripts and for the emulator tests.
-#include <QCoreApplication>
-
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/event_loop.h"
 #include "model/data_file.h"
 #include "model/file_reader.h"
 #include "protocol/qt/serial_reading_device.h"
@@ -17,23 +16,6 @@
 
 namespace kovl::cli {
 namespace {
-
-constexpr int kExitTransferFailed = 5;
-
-// The serial port waits on an event loop, which needs an application object.
-class EventLoopHost {
-  public:
-    EventLoopHost() {
-        if (QCoreApplication::instance() == nullptr)
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[9] = "kovl-cli";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
-};
 
 int TransferFailed(const char* what, const Failure& failure) {
     std::string message = what;
@@ -43,7 +25,7 @@ int TransferFailed(const char* what, const Failure& failure) {
         message += ", ";
         message += failure.detail;
     }
-    return PrintError(message, kExitTransferFailed);
+    return PrintError(message, kExitDeviceFailed);
 }
 
 // Before a run of several seconds: the file can be written where it is asked for.
@@ -106,7 +88,7 @@ void AddPsiReadCommand(CLI::App& app, int& exitCode) {
         exitCode = CheckOutputTarget(options->output);
         if (exitCode != kExitOk)
             return;
-        EventLoopHost host;
+        EnsureEventLoop();
         auto image = std::make_unique<RecorderImage>();
         const Status read = ReadImageThroughReadingDevice(options->port, *image);
         if (!read) {
@@ -135,7 +117,7 @@ void AddPsiWriteCommand(CLI::App& app, int& exitCode) {
         exitCode = LoadWholeImage(options->file, options->skipVersionCheck, *image);
         if (exitCode != kExitOk)
             return;
-        EventLoopHost host;
+        EnsureEventLoop();
         const Status written =
             WritePagesThroughReadingDevice(options->port, image->all(), 0, kWriteBackPageCount);
         exitCode =

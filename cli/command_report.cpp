@@ -12,6 +12,7 @@
 #include "model/file_reader.h"
 #include "model/ini_file.h"
 #include "model/period_combination.h"
+#include "reports/document_runner.h"
 #include "reports/protocol5.h"
 #include "reports/report_kind.h"
 
@@ -89,26 +90,25 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
 
     ReportContext ctx{session->results(), session->image(), specialist.value(), "KOVL",
                       session->locale(),  nullptr};
-    ReportLines lines;
+    PeriodView view;
+    DocumentChoice choice;
+    std::string rows = report.rows;
     if (report.protocol5) {
-        PeriodView view;
         if (!BuildPeriod(*session, report.period, view, exitCode))
             return exitCode;
         ctx.period = &view;
-        const std::string rows = report.rows.empty() ? ProposedProtocol5RowLimit(ctx) : report.rows;
+        if (rows.empty())
+            rows = ProposedProtocol5RowLimit(ctx);
         const auto start = *ParseDateTimeArgument(report.period.from);
         const auto end = *ParseDateTimeArgument(report.period.to);
-        lines =
-            BuildProtocol5(ctx, IntervalTexts(start, end, session->locale()), ParseRowLimit(rows));
+        choice = IntervalTexts(start, end, session->locale());
     } else {
-        const auto kind = static_cast<ReportKind>(report.kind);
-        const std::string rows = report.rows.empty() ? ProposedRowLimit(ctx.results) : report.rows;
-        lines = BuildReport(kind, ctx, ReportTitle(kind, ctx.results), ParseRowLimit(rows));
+        choice = static_cast<ReportKind>(report.kind);
+        if (rows.empty())
+            rows = ProposedRowLimit(ctx.results);
     }
-    const std::string bytes = ReportBytes(lines);
-    const Status written = WriteFileAtomically(
-        report.output,
-        ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const Document document = BuildDocument(choice, ctx, ParseRowLimit(rows));
+    const Status written = WriteFileAtomically(report.output, TextBytes(document.Bytes()));
     return written ? kExitOk : PrintError(written.message(), kExitFileError);
 }
 

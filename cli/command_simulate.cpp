@@ -12,6 +12,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/event_loop.h"
 #include "simulator/qt/simulator_server.h"
 
 namespace kovl::cli {
@@ -43,8 +44,6 @@ bool InstallStopSignals() {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
-    // A peer that vanishes mid-reply must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
     return true;
 }
 
@@ -66,14 +65,7 @@ int RunSimulator(const SimulateOptions& options) {
     if (!InstallStopSignals())
         return PrintError("Не удалось подготовить остановку по сигналу", kExitFileError);
 
-    // A headless server has no use for the GLib main loop; the plain one serves each request
-    // with fewer system calls.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-    static int argc = 1;
-    static char name[] = "kovl-cli";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    EnsureEventLoop();
     SimulatorServer server(*loaded.loaded.image);
     server.setCurrentMode(options.mode - 1);
     const Status listening = server.listen(address, static_cast<quint16>(options.port));
@@ -83,7 +75,8 @@ int RunSimulator(const SimulateOptions& options) {
         server.setSimulationOn(true);
 
     QSocketNotifier stop(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    QObject::connect(&stop, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     std::printf("listening on %s:%u\n", server.serverAddress().toString().toStdString().c_str(),
                 static_cast<unsigned>(server.serverPort()));
     std::fflush(stdout);

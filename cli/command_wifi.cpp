@@ -18,18 +18,6 @@ namespace kovl::cli {
 
 namespace {
 
-struct DeviceOptions {
-    std::string host;
-    int port = 8888;
-};
-
-void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
-    command.add_option("--host", options.host, "Device address")->required();
-    command.add_option("--port", options.port, "Device TCP port")
-        ->required()
-        ->check(CLI::Range(1, 65535));
-}
-
 struct ReadOptions {
     DeviceOptions device;
     std::string output;
@@ -42,7 +30,7 @@ int ReadRecorder(const ReadOptions& options) {
             CheckOutputTarget(options.output, {}, kDataFileExtension, options.force);
         refused != kExitOk)
         return refused;
-    DeviceConnection connection = ConnectToDevice(options.device.host, options.device.port);
+    DeviceConnection connection = ConnectToDevice(options.device);
     if (connection.exitCode != kExitOk)
         return connection.exitCode;
     // The file is written only once every page has come, so a failed read leaves nothing.
@@ -59,7 +47,7 @@ int ReadRecorder(const ReadOptions& options) {
 }
 
 int PrintStatus(const DeviceOptions& options) {
-    DeviceConnection connection = ConnectToDevice(options.host, options.port);
+    DeviceConnection connection = ConnectToDevice(options);
     if (connection.exitCode != kExitOk)
         return connection.exitCode;
     const auto status = ReadStatus(*connection.link, StatusRequestMonitoring());

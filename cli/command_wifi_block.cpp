@@ -16,18 +16,14 @@ namespace kovl::cli {
 namespace {
 
 struct BlockOptions {
-    std::string host;
-    int port = 8888;
+    DeviceOptions device;
     int page = -1;
     std::string file; // -o of read, the page file of write
     std::string name; // the adjuster's name that the blocks 0..6 carry
 };
 
-void AddConnection(CLI::App& command, BlockOptions& options) {
-    command.add_option("--host", options.host, "Device address")->required();
-    command.add_option("--port", options.port, "Device TCP port")
-        ->required()
-        ->check(CLI::Range(1, 65535));
+void AddBlockOptions(CLI::App& command, BlockOptions& options) {
+    AddDeviceOptions(command, options.device);
     command.add_option("--page", options.page, "Block page: 0-7, 22 or 23")->required();
 }
 
@@ -52,7 +48,7 @@ int ReadBlock(const BlockOptions& options) {
     // The page file has no extension of its own.
     if (const int refused = CheckOutputTarget(options.file, {}, "", true); refused != kExitOk)
         return refused;
-    DeviceConnection connection = ConnectToDevice(options.host, options.port);
+    DeviceConnection connection = ConnectToDevice(options.device);
     if (connection.exitCode != kExitOk)
         return connection.exitCode;
     const auto read = ReadSettingsBlock(*connection.link, static_cast<std::size_t>(options.page));
@@ -78,7 +74,7 @@ int WriteBlock(const BlockOptions& options) {
         text += " байт, а блок — 528";
         return PrintError(text, kExitUsage);
     }
-    DeviceConnection connection = ConnectToDevice(options.host, options.port);
+    DeviceConnection connection = ConnectToDevice(options.device);
     if (connection.exitCode != kExitOk)
         return connection.exitCode;
     const Status written =
@@ -98,14 +94,14 @@ void AddWifiBlockCommand(CLI::App& app, int& exitCode) {
 
     auto* read = block->add_subcommand("read", "Read the block into a file of 528 bytes");
     auto readOptions = std::make_shared<BlockOptions>();
-    AddConnection(*read, *readOptions);
+    AddBlockOptions(*read, *readOptions);
     read->add_option("-o,--output", readOptions->file, "File for the 528 bytes")->required();
     read->callback([readOptions, &exitCode] { exitCode = ReadBlock(*readOptions); });
 
     auto* write = block->add_subcommand(
         "write", "Write a file of 528 bytes as the block, then read it back and compare");
     auto writeOptions = std::make_shared<BlockOptions>();
-    AddConnection(*write, *writeOptions);
+    AddBlockOptions(*write, *writeOptions);
     write->add_option("file", writeOptions->file, "File of 528 bytes")->required();
     write->add_option("--name", writeOptions->name, "Adjuster's name carried by pages 0-6");
     write->callback([writeOptions, &exitCode] { exitCode = WriteBlock(*writeOptions); });

@@ -1,6 +1,5 @@
 #include "cli/output_target.h"
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -13,18 +12,6 @@ namespace kovl::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HasExtension(const fs::path& path, std::string_view extension) {
-    const std::string name = path.filename().string();
-    if (name.size() < extension.size())
-        return false;
-    const std::string_view tail = std::string_view(name).substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
-            return false;
-    }
-    return true;
-}
 
 int Refuse(const fs::path& target, std::string_view reason) {
     std::string message = "Нельзя записать результат в «";
@@ -78,7 +65,8 @@ int CheckOutputTarget(const fs::path& target, const std::vector<fs::path>& input
         }
     }
     // The name typed and, behind a link, the name of the file that is really replaced.
-    if (!force && (!HasExtension(target, extension) || !HasExtension(resolved.value(), extension)))
+    if (!force &&
+        (!HasFileExtension(target, extension) || !HasFileExtension(resolved.value(), extension)))
         return WrongExtension(extension);
     return kExitOk;
 }

@@ -12,7 +12,7 @@
 
 namespace kovl::cli {
 
-inline constexpr std::string_view kDataFileExtension = ".bbu";
+// The documents' extension; the data files' is kDataFileExtension (model/data_file.h).
 inline constexpr std::string_view kDocumentExtension = ".html";
 
 void AddForceOption(CLI::App& command, bool& force);

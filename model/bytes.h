@@ -8,11 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kovl {
 
 using ConstBytes = std::span<const std::uint8_t>;
 using MutableBytes = std::span<std::uint8_t>;
+
+// The bytes of a text that a file holds as it stands (a document, a settings file), for writing.
+inline ConstBytes TextBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 inline bool FitsIn(ConstBytes bytes, std::size_t offset, std::size_t width) {
     return offset <= bytes.size() && width <= bytes.size() - offset;

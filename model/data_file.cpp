@@ -1,10 +1,9 @@
 #include "model/data_file.h"
 
-#include <cctype>
-
 #include "model/atomic_file.h"
 #include "model/bytes.h"
 #include "model/file_reader.h"
+#include "model/file_type.h"
 #include "model/identification_page.h"
 
 namespace kovl {
@@ -51,20 +50,7 @@ const char* ByteWord(std::uint64_t count) {
 } // namespace
 
 bool HasDataFileExtension(const std::filesystem::path& path) {
-    // The extension starts at the last point of the file name, also for a name like ".bbu".
-    const std::string name = path.filename().string();
-    const auto point = name.rfind('.');
-    if (point == std::string::npos)
-        return false;
-    const std::string_view extension = std::string_view(name).substr(point);
-    constexpr std::string_view kExpected = ".bbu";
-    if (extension.size() != kExpected.size())
-        return false;
-    for (std::size_t i = 0; i < kExpected.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(extension[i])) != kExpected[i])
-            return false;
-    }
-    return true;
+    return HasFileExtension(path, kDataFileExtension);
 }
 
 Outcome<std::uint64_t> LoadDataFileSized(const std::filesystem::path& path, RecorderImage& image) {

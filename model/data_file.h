@@ -14,6 +14,8 @@ namespace kovl {
 
 inline constexpr const char* kWrongExtensionMessage = "Файл данных должен быть с расширением *.bbu";
 
+inline constexpr std::string_view kDataFileExtension = ".bbu";
+
 // ".bbu" in any letter case.
 bool HasDataFileExtension(const std::filesystem::path& path);
 

@@ -1,5 +1,6 @@
 #include "model/file_type.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -62,6 +63,18 @@ Outcome<std::filesystem::path> FollowLinks(const std::filesystem::path& path) {
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
     return ReasonOnly(ELOOP);
+}
+
+bool HasFileExtension(const std::filesystem::path& path, std::string_view extension) {
+    const std::string name = path.filename().string();
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace kovl

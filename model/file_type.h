@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "model/outcome.h"
 
@@ -32,5 +33,9 @@ Outcome<PathState> InspectPath(const std::filesystem::path& path);
 // (relative links are read from the link's folder). The result need not exist. A failure
 // carries only the reason, as above.
 Outcome<std::filesystem::path> FollowLinks(const std::filesystem::path& path);
+
+// The file name (not a folder of the path) ends in `extension`, written in lower case, in any
+// letter case: ".bbu" is met by "DATA.BBU" and by ".bbu" itself.
+bool HasFileExtension(const std::filesystem::path& path, std::string_view extension);
 
 } // namespace kovl

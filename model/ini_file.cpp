@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/atomic_file.h"
+#include "model/bytes.h"
 #include "model/cp1251.h"
 #include "model/file_reader.h"
 #include "model/settings_text.h"
@@ -235,9 +236,7 @@ std::string IniFile::Serialise() const {
 
 Status IniFile::Save(const std::filesystem::path& path, FileAccess access) const {
     const std::string bytes = Serialise();
-    return WriteFileAtomically(
-        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        access);
+    return WriteFileAtomically(path, TextBytes(bytes), access);
 }
 
 } // namespace kovl

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "analysis/format.h"
 
 namespace kovl {
 
@@ -152,12 +153,9 @@ std::string TickText(double value, double step, const std::string& decimalSepara
     while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) -
                                     std::round(step * std::pow(10.0, decimals))) > 1e-6)
         ++decimals;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, decimalSeparator);
-    return text;
+    LocaleFormat locale;
+    locale.decimalSeparator = decimalSeparator;
+    return FormatFixed(value, decimals, locale);
 }
 
 std::vector<std::uint8_t> ChartMetafile(const ChartPicture& picture) {

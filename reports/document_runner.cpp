@@ -1,9 +1,9 @@
 #include "reports/document_runner.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "model/atomic_file.h"
+#include "model/bytes.h"
 
 namespace kovl {
 namespace {
@@ -36,9 +36,7 @@ Document BuildDocument(const DocumentChoice& choice, const ReportContext& ctx, i
 
 Status WriteDocument(const std::filesystem::path& file, std::string_view title,
                      const ReportLines& lines) {
-    const std::string_view bytes = lines.Bytes();
-    const Status written = WriteFileAtomically(
-        file, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const Status written = WriteFileAtomically(file, TextBytes(lines.Bytes()));
     if (written)
         return Success();
     std::string message = "Ошибка формирования:\n ";

@@ -12,6 +12,7 @@
 #include "model/Structu.h"
 #include "model/bytes.h"
 #include "model/data_file.h"
+#include "model/file_type.h"
 #include "model/recorder_image.h"
 
 namespace kovl {
@@ -68,6 +69,27 @@ TEST(DataFileExtension, OnlyBbuInAnyCaseCounts) {
     };
     for (const auto& [name, accepted] : cases)
         EXPECT_EQ(HasDataFileExtension(name), accepted) << name;
+}
+
+TEST(DataFileExtension, AnyExtensionIsTheEndOfTheFileNameInAnyCase) {
+    struct Case {
+        const char* name;
+        const char* extension;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Report.HTML", ".html", true},
+        {"/a.html/report.htm", ".html", false},
+        {".html", ".html", true},
+        {"html", ".html", false},
+        {"a.tar.gz", ".gz", true},
+        {"a.tar.gz", ".tar.gz", true},
+        {"page", "", true},
+        {"", ".bbu", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasFileExtension(c.name, c.extension), c.accepted)
+            << c.name << " " << c.extension;
 }
 
 TEST_F(DataFileTest, WrongExtensionLoadsNothing) {

@@ -260,6 +260,9 @@ TEST(ChartMetafile, TicksAreRoundAndInsideTheRange) {
     EXPECT_EQ(AxisTicks(3, 3, 8), std::vector<double>{});
     EXPECT_EQ(TickText(0.5, 0.5, ","), "0,5");
     EXPECT_EQ(TickText(16000, 2000, ","), "16000");
+    EXPECT_EQ(TickText(-2.5, 0.5, "."), "-2.5");
+    EXPECT_EQ(TickText(0.3000000000000001, 0.05, ","), "0,30");
+    EXPECT_EQ(TickText(1234.5, 0.5, ","), "1234,5"); // never grouped
 }
 
 } // namespace

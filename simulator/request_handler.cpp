@@ -146,7 +146,6 @@ WireEffects DeviceSimulator::HandleWrite(ClientId client, const ParsedRequest& r
     PendingWrite write;
     write.owner = client;
     write.page = request.page;
-    write.subCode = request.subCode;
     write.lengthField = request.length();
     write.deadlineMs = clock.monotonicMs + kPendingWriteTimeoutMs;
     if (request.subCode == kWriteClock) {

@@ -20,9 +20,9 @@ inline constexpr std::size_t kOptionsPage = 5;
 inline constexpr std::size_t kIdentificationPage = 6;
 inline constexpr std::size_t kServicePage = 7;
 inline constexpr std::size_t kStatisticsPage = 8;
-inline constexpr std::size_t kFirstLoadSpectrumPage = 9;   // crane, winches 1..4
-inline constexpr std::size_t kFirstTimeSpectrumPage = 14;  // mechanisms 1..4, then winches 1..4
-inline constexpr std::size_t kInfoTextPage = 22;           // pages 22 and 23
+inline constexpr std::size_t kFirstLoadSpectrumPage = 9;  // crane, winches 1..4
+inline constexpr std::size_t kFirstTimeSpectrumPage = 14; // mechanisms 1..4, then winches 1..4
+inline constexpr std::size_t kInfoTextPage = 22;          // pages 22 and 23
 inline constexpr std::size_t kInfoTextSize = 2 * kPageSize;
 inline constexpr std::size_t kStopRingPage = 26;
 inline constexpr std::size_t kCycleRingPage = 46;
@@ -33,7 +33,13 @@ inline constexpr std::size_t kOperationLogSize = (kPageCount - kOperationLogPage
 inline constexpr std::size_t kDataVersionOffset = 72;
 inline constexpr std::array<std::uint8_t, 3> kDataVersion = {2, 0, 0};
 
-constexpr std::size_t PageOffset(std::size_t page) { return page * kPageSize; }
+constexpr std::size_t PageOffset(std::size_t page) {
+    return page * kPageSize;
+}
+// Pages first .. first + count - 1 all lie in the image (no overflow for any first and count).
+constexpr bool PagesInsideImage(std::size_t first, std::size_t count) {
+    return first <= kPageCount && count <= kPageCount - first;
+}
 
 struct RecorderImage {
     std::array<std::uint8_t, kImageSize> bytes{};

@@ -15,8 +15,8 @@ namespace kovl {
 namespace {
 
 // A run of pages wholly inside the image, checked before anything is sent.
-Status PagesInsideImage(std::size_t firstPage, std::size_t pageCount) {
-    if (firstPage > kPageCount || pageCount > kPageCount - firstPage)
+Status RunInsideImage(std::size_t firstPage, std::size_t pageCount) {
+    if (!PagesInsideImage(firstPage, pageCount))
         return WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
                            PageContext(std::max(firstPage, kPageCount)));
     return Success();
@@ -92,7 +92,7 @@ Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& op
 Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t firstPage,
                        std::size_t pageCount, const PageRunOptions& options,
                        const RunControl& control) {
-    if (const Status inside = PagesInsideImage(firstPage, pageCount); !inside)
+    if (const Status inside = RunInsideImage(firstPage, pageCount); !inside)
         return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;
@@ -109,7 +109,7 @@ Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t first
 Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t firstPage,
                         std::size_t pageCount, const PageRunOptions& options,
                         const RunControl& control) {
-    if (const Status inside = PagesInsideImage(firstPage, pageCount); !inside)
+    if (const Status inside = RunInsideImage(firstPage, pageCount); !inside)
         return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/mode_record.h"
 #include "protocol/link_failures.h"
 #include "protocol/replies.h"
 #include "protocol/reply_checks.h"
@@ -12,9 +13,6 @@
 namespace kovl {
 
 namespace {
-
-constexpr std::size_t kFirstModeBlockPage = 1;
-constexpr std::size_t kLastModeBlockPage = 4;
 
 Failure Refused(const char* message, std::size_t page) {
     return WithContext(Failure{FailureKind::InvalidInput, message}, PageContext(page));
@@ -62,6 +60,10 @@ Status WriteWithName(Link& link, std::size_t page, const RequestHeader& header, 
 
 } // namespace
 
+bool IsModeBlockPage(std::size_t page) {
+    return page >= kFirstModePage && page < kFirstModePage + static_cast<std::size_t>(kModeCount);
+}
+
 Outcome<PageBytes> ReadImagePage(Link& link, std::size_t page, const ExchangeTimings& timings) {
     if (page >= kPageCount)
         return Refused(kPageOutsideImageMessage, page);
@@ -93,7 +95,7 @@ Status WriteNormalisationBlock(Link& link, ConstBytes page0, std::string_view ad
 
 Status WriteModeBlock(Link& link, std::size_t modePage, ConstBytes bytes,
                       std::string_view adjusterName, const ExchangeTimings& timings) {
-    if (modePage < kFirstModeBlockPage || modePage > kLastModeBlockPage)
+    if (!IsModeBlockPage(modePage))
         return Refused(kNotAModePageMessage, modePage);
     return WriteWithName(link, modePage,
                          WriteModeOrOptionsRequest(static_cast<std::uint16_t>(modePage)), bytes,

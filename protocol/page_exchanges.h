@@ -30,6 +30,9 @@ inline constexpr const char* kPageOutsideImageMessage = "Страница вне
 inline constexpr const char* kNotAModePageMessage = "Режим задаётся страницами 1-4";
 inline constexpr const char* kWrongBlockSizeMessage = "Блок должен занимать 528 байт";
 
+// Pages 1..4: the blocks of modes 1..4.
+bool IsModeBlockPage(std::size_t page);
+
 // The read of the whole-image transfer (length field 529).
 Outcome<PageBytes> ReadImagePage(Link& link, std::size_t page, const ExchangeTimings& timings = {});
 // The read of one settings block (length field 0 for pages 0..4, 528 otherwise).

@@ -46,9 +46,8 @@ Status ReadingDeviceWriteRun(Link& link, ConstBytes image, std::size_t startOffs
                              std::size_t pageCount, const RunControl& control,
                              Milliseconds timeout) {
     const std::size_t firstPage = startOffset / kPageSize;
-    if (startOffset % kPageSize != 0 || firstPage > kPageCount ||
-        pageCount > kPageCount - firstPage || startOffset > image.size() ||
-        pageCount > (image.size() - startOffset) / kPageSize)
+    if (startOffset % kPageSize != 0 || !PagesInsideImage(firstPage, pageCount) ||
+        startOffset > image.size() || pageCount > (image.size() - startOffset) / kPageSize)
         return Failure{FailureKind::InvalidInput, kWriteRangeMessage};
 
     ExchangeGuard guard(link);

@@ -16,12 +16,6 @@ template <std::size_t N> std::array<std::uint8_t, N + 1> WithCrc(ConstBytes body
     return reply;
 }
 
-std::string Hex2(std::uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
-    return text;
-}
-
 } // namespace
 
 ReplyCrc CheckReplyCrc(ConstBytes reply) {
@@ -37,8 +31,14 @@ bool ReplyCrcMatches(ConstBytes reply) {
     return CheckReplyCrc(reply).matches;
 }
 
+std::string HexByteText(std::uint8_t value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
 std::string CrcPairText(const ReplyCrc& crc) {
-    return Hex2(crc.computed) + " и " + Hex2(crc.received);
+    return HexByteText(crc.computed) + " и " + HexByteText(crc.received);
 }
 
 bool IsAcknowledgement(ConstBytes reply) {

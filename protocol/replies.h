@@ -28,6 +28,8 @@ struct ReplyCrc {
 // An empty reply never matches.
 ReplyCrc CheckReplyCrc(ConstBytes reply);
 bool ReplyCrcMatches(ConstBytes reply);
+// Two upper-case hexadecimal digits: 0x3F -> "3F".
+std::string HexByteText(std::uint8_t value);
 // "3F и A1": what the windows show after a mismatch.
 std::string CrcPairText(const ReplyCrc& crc);
 

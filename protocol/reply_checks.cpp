@@ -1,6 +1,5 @@
 #include "protocol/reply_checks.h"
 
-#include <cstdio>
 #include <string>
 
 #include "protocol/link_failures.h"
@@ -12,11 +11,9 @@ namespace {
 std::string HexBytes(ConstBytes bytes) {
     std::string text;
     for (const auto byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
         if (!text.empty())
             text += ' ';
-        text += hex;
+        text += HexByteText(byte);
     }
     return text;
 }

@@ -19,10 +19,6 @@ Failure NotABlock(std::size_t page, const char* message) {
     return WithContext(Failure{FailureKind::InvalidInput, message}, PageContext(page));
 }
 
-bool IsModePage(std::size_t page) {
-    return page >= kFirstModePage && page < kFirstModePage + 4;
-}
-
 bool IsLimiterInformationPage(std::size_t page) {
     return page == kLimiterInformationFirstPage || page == kLimiterInformationSecondPage;
 }
@@ -31,7 +27,7 @@ Status WriteOnly(Link& link, std::size_t page, ConstBytes bytes, std::string_vie
                  const ExchangeTimings& timings) {
     if (page == kNormalisationPage)
         return WriteNormalisationBlock(link, bytes, name, timings);
-    if (IsModePage(page))
+    if (IsModeBlockPage(page))
         return WriteModeBlock(link, page, bytes, name, timings);
     if (page == kOptionsPage)
         return WriteOptionsBlock(link, bytes, name, timings);
@@ -52,7 +48,7 @@ std::vector<ByteRange> MeantBytes(std::size_t page) {
     if (page == kNormalisationPage)
         return {{0, kNormalisationBlockSize},
                 {kDataVersionOffset, kDataVersionOffset + kDataVersion.size()}};
-    if (IsModePage(page))
+    if (IsModeBlockPage(page))
         return {{0, kModeRecordSize}};
     if (page == kOptionsPage)
         return {{0, kOptionsBlockSize}};
@@ -93,7 +89,7 @@ bool IsWritableBlockPage(std::size_t page) {
 std::string BlockWriteFailedText(std::size_t page) {
     if (page == kNormalisationPage)
         return "Нормировки не записаны в прибор!";
-    if (IsModePage(page)) {
+    if (IsModeBlockPage(page)) {
         std::string text = "Режим №";
         text += std::to_string(page - kFirstModePage + 1);
         text += " не записан в прибор!";

@@ -19,12 +19,11 @@ inline constexpr std::int64_t kPendingWriteTimeoutMs = 2000;
 struct PendingWrite {
     enum class Kind : std::uint8_t {
         Page,  // the first 528 payload bytes become the page
-        Clock, // the clock payload is taken and dropped: the simulator keeps no clock
+        Clock, // the clock payload sets the device's clock; no page is stored
     };
     Kind kind = Kind::Page;
     ClientId owner = 0;
     std::uint16_t page = 0;
-    std::uint8_t subCode = 0;
     std::uint16_t lengthField = 0;
     std::int64_t deadlineMs = 0;
     std::size_t expected = kPageSize;

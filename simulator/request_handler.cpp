@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/Structu.h"
+#include "model/normalisation_block.h"
 #include "model/service_page.h"
 #include "protocol/replies.h"
 #include "simulator/device_simulator.h"
@@ -10,23 +11,9 @@ namespace kovl {
 
 namespace {
 
-constexpr std::size_t kZeroPointsOffset = 0;
-constexpr std::size_t kNominalPointsOffset = 8;
-constexpr std::size_t kModePointsSize = 16;
-
 template <std::size_t N>
 void Append(std::vector<std::uint8_t>& replies, const std::array<std::uint8_t, N>& reply) {
     replies.insert(replies.end(), reply.begin(), reply.end());
-}
-
-std::uint8_t LowByte(int value) {
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
-
-// The date of reading as the readiness request leaves it: minute, hour, day, month, year - 2000.
-Timestamp ReadinessStamp(const ClockDateTime& now) {
-    return {LowByte(now.minute), LowByte(now.hour), LowByte(now.day), LowByte(now.month),
-            LowByte(now.year - 2000)};
 }
 
 // Seconds since the day-number epoch, for the offset between two moments.
@@ -139,8 +126,10 @@ WireEffects DeviceSimulator::HandleRead(const ParsedRequest& request, const Wire
         return {};
     case kReadReadiness: {
         Append(replies, Acknowledgement());
+        // The readiness request leaves the date of reading.
+        const ClockDateTime now = DeviceTime(clock);
         WriteTimestamp(image_.page(kServicePage), kDateOfReadingOffset,
-                       ReadinessStamp(DeviceTime(clock)));
+                       MakeTimestamp(now.day, now.month, now.year, now.hour, now.minute));
         WireEffects effects;
         effects.Wrote(kServicePage);
         return effects;
@@ -157,7 +146,6 @@ WireEffects DeviceSimulator::HandleWrite(ClientId client, const ParsedRequest& r
     PendingWrite write;
     write.owner = client;
     write.page = request.page;
-    write.subCode = request.subCode;
     write.lengthField = request.length();
     write.deadlineMs = clock.monotonicMs + kPendingWriteTimeoutMs;
     if (request.subCode == kWriteClock) {
@@ -203,12 +191,15 @@ WireEffects DeviceSimulator::HandleServiceCommand(const ParsedRequest& request,
 
     const auto action = static_cast<ServiceAction>(request.lengthLow);
     if (action == ServiceAction::TakeZeroPoint || action == ServiceAction::TakeNominalPoint) {
-        const std::size_t offset =
-            kModePointsSize * static_cast<std::size_t>(currentMode_) +
-            (action == ServiceAction::TakeZeroPoint ? kZeroPointsOffset : kNominalPointsOffset) +
-            2 * std::size_t{request.subCode};
-        const int reading = model_.sensors[request.subCode].reading;
-        WriteI16(image_.page(kNormalisationPage), offset, PointValue(reading));
+        const MutableBytes page0 = image_.page(kNormalisationPage);
+        NormalisationBlock block = DecodeNormalisationBlock(page0);
+        NormalisationPair& pair = block[static_cast<std::size_t>(currentMode_)][request.subCode];
+        const std::int16_t point = PointValue(model_.sensors[request.subCode].reading);
+        if (action == ServiceAction::TakeZeroPoint)
+            pair.zero = point;
+        else
+            pair.nominal = point;
+        EncodeNormalisationBlock(block, page0);
         effects.beep = true;
         effects.Wrote(kNormalisationPage);
     }

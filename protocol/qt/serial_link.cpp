@@ -1,7 +1,6 @@
 #include "protocol/qt/serial_link.h"
 
 #include <QEventLoop>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,6 +9,7 @@
 #include <chrono>
 
 #include "protocol/link_failures.h"
+#include "protocol/qt/pumped_wait.h"
 #include "protocol/reading_device_texts.h"
 
 namespace kovl {
@@ -30,27 +30,31 @@ Failure OpenFailed(const QString& reason) {
     return Failure{FailureKind::NoDevice, kPortOpenFailedMessage, reason.toStdString()};
 }
 
+// Where no event loop can run (no application, or it is ending), the port's own wait stands in.
+void WaitOnPort(QSerialPort& port, Milliseconds limit) {
+    const int milliseconds = static_cast<int>(limit.count());
+    if (port.bytesToWrite() > 0)
+        port.waitForBytesWritten(milliseconds);
+    else
+        port.waitForReadyRead(milliseconds);
+}
+
 // Runs window events until `done` holds or `deadline` passes; true when `done` held. The loop
 // wakes on the port's signals, so a page is taken as soon as it is in.
 template <class Done> bool PumpUntil(QSerialPort& port, Clock::time_point deadline, Done done) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&port, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(&port, &QSerialPort::bytesWritten, &loop, &QEventLoop::quit);
-    QObject::connect(&port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
     for (;;) {
+        if (done())
+            return true;
         const auto left = std::chrono::ceil<Milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return done();
-        timer.start(static_cast<int>(std::min<Milliseconds::rep>(left.count(), 1 << 30)));
-        loop.exec();
-        if (done())
-            return true;
+        const Milliseconds limit = std::min(left, Milliseconds{1 << 30});
+        QEventLoop loop;
+        QObject::connect(&port, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&port, &QSerialPort::bytesWritten, &loop, &QEventLoop::quit);
+        QObject::connect(&port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
+        if (!RunEventLoopFor(loop, limit))
+            WaitOnPort(port, limit);
     }
 }
 
@@ -160,8 +164,7 @@ void SerialLink::Close() {
 }
 
 void SerialLink::Pause(Milliseconds duration) {
-    const auto deadline = Clock::now() + std::max(duration, Milliseconds{0});
-    PumpUntil(port_, deadline, [] { return false; });
+    PumpedDelay(duration);
 }
 
 } // namespace kovl

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/bytes.h"
 #include "model/cp1251.h"
 #include "model/operation_log.h"
 #include "model/recorder_image.h"
@@ -48,10 +49,6 @@ Bytes Join(std::initializer_list<ConstBytes> parts) {
     for (const ConstBytes part : parts)
         out.insert(out.end(), part.begin(), part.end());
     return out;
-}
-
-ConstBytes Text(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 Bytes One(std::uint8_t byte) {
@@ -111,7 +108,7 @@ void FrameSeeds(SeedWriter& out, const RecorderImage& sample) {
               Join({One(4), keep, ClockReply(EncodeClockRecord({2023, 5, 17, 10, 30, 15}, 4))}));
     out.Write("fuzz_frames", "data_block",
               Join({One(5), keep, One(200), sample.page(kOptionsPage).first(199),
-                    Text(Utf8ToCp1251("Петров П.П."))}));
+                    TextBytes(Utf8ToCp1251("Петров П.П."))}));
     out.Write("fuzz_frames", "commands", Join({One(6), keep, Bytes{8, 0, 2, 1, 0x05}}));
 }
 
@@ -127,9 +124,9 @@ void IniSeeds(SeedWriter& out) {
                                           "Nomer=123-45\r\n"
                                           "Srok=01.01.2030\r\n");
     const std::string value = "Сидоров С.С.";
-    out.Write(
-        "fuzz_ini", "settings",
-        Join({One(0x83), One(static_cast<std::uint8_t>(value.size())), Text(value), Text(file)}));
+    out.Write("fuzz_ini", "settings",
+              Join({One(0x83), One(static_cast<std::uint8_t>(value.size())), TextBytes(value),
+                    TextBytes(file)}));
     const std::string odd = Utf8ToCp1251("; comment\n"
                                          "orphan=before any section\n"
                                          "[ naladchik ]\n"
@@ -139,8 +136,8 @@ void IniSeeds(SeedWriter& out) {
                                          "=no key\n"
                                          "[main]\n"
                                          "Naladchik=\n");
-    out.Write("fuzz_ini", "odd", Join({One(0x81), One(1), Text(" "), Text(odd)}));
-    out.Write("fuzz_ini", "odd_read_only", Join({One(2), One(0), Text(odd)}));
+    out.Write("fuzz_ini", "odd", Join({One(0x81), One(1), TextBytes(" "), TextBytes(odd)}));
+    out.Write("fuzz_ini", "odd_read_only", Join({One(2), One(0), TextBytes(odd)}));
 }
 
 // Current base, previous base, flags, length of the current's edits, edits, previous's edits.
@@ -186,7 +183,7 @@ void ArgumentSeeds(SeedWriter& out) {
     const auto text = [](std::uint8_t selector, Bytes head, std::string_view body) {
         Bytes bytes{selector};
         bytes.insert(bytes.end(), head.begin(), head.end());
-        const ConstBytes tail = Text(body);
+        const ConstBytes tail = TextBytes(body);
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         return bytes;
     };
@@ -225,7 +222,7 @@ void ImageSeeds(SeedWriter& out) {
                           8}; // 1 + 8 bytes
 
         markup.insert(markup.end(), patch.begin(), patch.end());
-        const ConstBytes text = Text("<kovl>&\"x");
+        const ConstBytes text = TextBytes("<kovl>&\"x");
         markup.insert(markup.end(), text.begin(), text.end());
     }
     out.Write("fuzz_image", "markup_in_texts", markup);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "model/atomic_file.h"
+#include "model/bytes.h"
 #include "model/file_reader.h"
 #include "qtui/text_conversion.h"
 
@@ -35,8 +36,7 @@ Status WriteLines(const std::filesystem::path& path, const QStringList& lines) {
         bytes += ToCp1251(line);
         bytes += "\r\n";
     }
-    return WriteFileAtomically(
-        path, ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return WriteFileAtomically(path, TextBytes(bytes));
 }
 
 int FirstFreeNumber(const std::filesystem::path& folder, const QString& prefix,

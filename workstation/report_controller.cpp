@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/atomic_file.h"
+#include "model/bytes.h"
 #include "model/cp1251.h"
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
@@ -20,10 +21,6 @@
 
 namespace kovl {
 namespace {
-
-ConstBytes AsBytes(std::string_view bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 constexpr const char* kSaveTitle = "Сохранение протокола РП";
 constexpr const char* kSaveFilter = "Файл отчета (*.html)";
@@ -136,7 +133,7 @@ void ReportController::SaveDocument(const QString& title, std::string_view bytes
         return; // the temporary file stays where it is
     // Written beside the target and renamed over it: a failed save never costs the old file, a
     // link keeps leading to the saved document, and a device or pipe is never written to.
-    if (const Status saved = WriteFileAtomically(ToPath(*target), AsBytes(bytes)); !saved) {
+    if (const Status saved = WriteFileAtomically(ToPath(*target), TextBytes(bytes)); !saved) {
         CurrentPrompt().ShowMessage(window_, Q(saved.message()));
         return;
     }

@@ -113,6 +113,10 @@ class WifiServiceModeTest : public QObject {
         Find<QPushButton>(&service, "bVibor")->click();
         service.Tick();
         QCOMPARE(service.selectedSensor(), 1);
+        // The status shows the track bar, the point takes the last sensor tick's reading: wait for
+        // a model tick to move the paired bar and a sensor tick to read it, so the two agree.
+        QTest::qWait(1600);
+        service.Tick();
         // Sensor 2 is paired with sensor 1: its track bar follows, wherever that puts it.
         QVERIFY2(service.liveText().startsWith(QStringLiteral("2  Д2:")),
                  qPrintable(service.liveText()));

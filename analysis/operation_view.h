@@ -1,5 +1,5 @@
 #pragma once
-// Content of the operation viewer (TfOper): the four channel loads and thirteen relay and
+// Content of the operation viewer (OperationViewer): the four channel loads and thirteen relay and
 // signal bands of one operation of the operation log, second by second.
 //
 // The x of point n is n: the number of plotted samples before it, i.e. the seconds since the

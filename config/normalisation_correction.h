@@ -1,7 +1,7 @@
 #pragma once
-// The normalisation correction dialog (TfNormir): a working copy of the 16 rows of the
-// normalisation list, Qо and Qном of the selected row edited by hand or Qном recomputed from a
-// reference load; accepting copies the rows back into the list and the normalisation block.
+// The normalisation correction dialog (NormalisationCorrectionDialog): a working copy of the 16
+// rows of the normalisation list, Qо and Qном of the selected row edited by hand or Qном recomputed
+// from a reference load; accepting copies the rows back into the list and the normalisation block.
 
 #include <array>
 #include <cstddef>

@@ -6,14 +6,14 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "workstation/TfMain.h"
+#include "workstation/main_window.h"
 #include "workstation/pages/modes_page.h"
 
 namespace kovl {
 namespace {
 
 // Shows the page `name` inside its page controls, outermost first, and saves the window.
-void SavePage(TfMain& window, const char* name, const QString& path) {
+void SavePage(MainWindow& window, const char* name, const QString& path) {
     QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(name));
     if (!page)
         return;
@@ -29,7 +29,7 @@ void SavePage(TfMain& window, const char* name, const QString& path) {
 
 } // namespace
 
-bool ScheduleEditorScreenshots(TfMain& window) {
+bool ScheduleEditorScreenshots(MainWindow& window) {
     const QString folder = qEnvironmentVariable("KOVL_SCREENSHOT_EDITORS");
     if (folder.isEmpty())
         return false;

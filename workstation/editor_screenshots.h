@@ -6,9 +6,9 @@
 
 namespace kovl {
 
-class TfMain;
+class MainWindow;
 
 // True when the pictures were asked for (they are then taken once the window is shown).
-bool ScheduleEditorScreenshots(TfMain& window);
+bool ScheduleEditorScreenshots(MainWindow& window);
 
 } // namespace kovl

@@ -5,10 +5,10 @@
 
 #include "qtui/text_conversion.h"
 #include "qtui/translations.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
 #include "workstation/editor_screenshots.h"
 #include "workstation/file_association.h"
+#include "workstation/main_window.h"
 #include "workstation/screenshots.h"
 
 int main(int argc, char* argv[]) {
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path executable = kovl::ToPath(QApplication::applicationFilePath());
 
     // The window writes the adjuster keys when it closes and quits at once if it cannot.
-    kovl::TfMain window(commandLine, executable);
+    kovl::MainWindow window(commandLine, executable);
     // A desktop without a writable data folder still runs the program; it just cannot open
     // .bbu files by a double click.
     (void)kovl::RegisterDataFileType(executable);

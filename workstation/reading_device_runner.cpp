@@ -14,7 +14,7 @@
 #include "qtui/failure_text.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "workstation/dialogs/TForm8.h"
+#include "workstation/dialogs/port_choice_dialog.h"
 
 namespace kovl {
 
@@ -70,7 +70,7 @@ ReadingDeviceRunner::ReadingDeviceRunner(ReadingDeviceWindow window, std::string
     : QObject(parent), window_(std::move(window)), portSetting_(std::move(portSetting)) {
     setObjectName(QStringLiteral("ReadingDeviceRunner"));
     discovery_ = [this] { return DiscoverReadingDeviceOnThisSystem(portSetting_); };
-    portChoice_ = new TForm8(window_.window);
+    portChoice_ = new PortChoiceDialog(window_.window);
     window_.window->installEventFilter(this);
 }
 

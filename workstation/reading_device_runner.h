@@ -28,7 +28,7 @@ class QWidget;
 namespace kovl {
 
 class ReadingDevicePort;
-class TForm8;
+class PortChoiceDialog;
 
 struct ReadingDeviceWindow {
     QWidget* window = nullptr;
@@ -85,7 +85,7 @@ class ReadingDeviceRunner : public QObject {
     std::string portSetting_;
     Discovery discovery_;
     ReadingDevicePortChoice choice_;
-    TForm8* portChoice_ = nullptr;
+    PortChoiceDialog* portChoice_ = nullptr;
     bool running_ = false;
 };
 

@@ -13,8 +13,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "workstation/TfMain.h"
-#include "workstation/dialogs/TfOper.h"
+#include "workstation/dialogs/operation_viewer.h"
+#include "workstation/main_window.h"
 #include "workstation/pages/operational_page.h"
 
 namespace kovl {
@@ -35,7 +35,7 @@ void Save(QWidget& widget, const QDir& folder, const QString& name) {
 }
 
 // Every visible page, and every visible sub-page of a page that has them.
-void SavePages(TfMain& window, const QDir& folder) {
+void SavePages(MainWindow& window, const QDir& folder) {
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (!pages)
         return;
@@ -68,7 +68,7 @@ void SavePages(TfMain& window, const QDir& folder) {
 }
 
 // "Данные за период" over every date the recorder can hold.
-void SavePeriod(TfMain& window, const QDir& folder) {
+void SavePeriod(MainWindow& window, const QDir& folder) {
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* operational = window.findChild<OperationalPage*>();
     auto* from = window.findChild<QLineEdit*>(QStringLiteral("sDateEdit1"));
@@ -85,11 +85,11 @@ void SavePeriod(TfMain& window, const QDir& folder) {
     operational->SubPages()->setCurrentIndex(0);
 }
 
-void SaveViewer(TfMain& window, const QDir& folder) {
+void SaveViewer(MainWindow& window, const QDir& folder) {
     auto* operational = window.findChild<OperationalPage*>();
     if (!operational || window.results().lvLast.empty())
         return;
-    operational->SetViewerRunner([&folder](TfOper& viewer) {
+    operational->SetViewerRunner([&folder](OperationViewer& viewer) {
         viewer.resize(1100, 700);
         Save(viewer, folder, QStringLiteral("viewer-cycle"));
         const struct {
@@ -115,7 +115,7 @@ void SaveDialog(QDialog& dialog, const QDir& folder, const QString& name) {
 }
 
 // The window's own dialogs and the Qt dialogs the prompts use.
-void SaveDialogs(TfMain& window, const QDir& folder) {
+void SaveDialogs(MainWindow& window, const QDir& folder) {
     for (const char* name : {"TfIdent", "TfYstanovcshik"})
         if (auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(name)))
             SaveDialog(*dialog, folder, QString::fromLatin1(name));
@@ -134,7 +134,7 @@ void SaveDialogs(TfMain& window, const QDir& folder) {
 
 } // namespace
 
-void ScheduleScreenshots(TfMain& window) {
+void ScheduleScreenshots(MainWindow& window) {
     const QString target = qEnvironmentVariable("KOVL_SCREENSHOT_DIR");
     if (target.isEmpty())
         return;
@@ -153,7 +153,7 @@ void ScheduleScreenshots(TfMain& window) {
     if (window.StartUpFinished())
         take();
     else
-        QObject::connect(&window, &TfMain::startUpFinished, &window, take,
+        QObject::connect(&window, &MainWindow::startUpFinished, &window, take,
                          Qt::SingleShotConnection);
 }
 

@@ -8,8 +8,8 @@
 
 namespace kovl {
 
-class TfMain;
+class MainWindow;
 
-void ScheduleScreenshots(TfMain& window);
+void ScheduleScreenshots(MainWindow& window);
 
 } // namespace kovl

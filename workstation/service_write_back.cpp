@@ -10,7 +10,7 @@
 #include "protocol/reading_device_texts.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/operator_dialog.h"
 #include "workstation/pages/operations_page.h"
 #include "workstation/reading_device_runner.h"
 #include "workstation/session_model.h"

@@ -20,13 +20,13 @@ namespace kovl {
 class OperationsPage;
 class ReadingDeviceRunner;
 class SessionModel;
-class TfIdent;
+class OperatorDialog;
 
 struct ServiceWriteBackParts {
     QWidget* window = nullptr;
     SessionModel* session = nullptr;
     OperationsPage* operations = nullptr;
-    TfIdent* ident = nullptr;
+    OperatorDialog* ident = nullptr;
     ReadingDeviceRunner* device = nullptr;
     std::function<QString()> adjusterName; // "Ф.И.О." of "Наладчик"
     // A write through the reading device got past the identification: the installation date

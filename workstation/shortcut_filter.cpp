@@ -1,6 +1,6 @@
 #include "workstation/shortcut_filter.h"
 
-#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/operator_dialog.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,7 +15,7 @@ constexpr Qt::KeyboardModifiers kChordMask =
 constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 } // namespace
 
-ShortcutFilter::ShortcutFilter(std::function<TfIdent*()> identDialog,
+ShortcutFilter::ShortcutFilter(std::function<OperatorDialog*()> identDialog,
                                std::function<void()> showInstaller,
                                std::function<QString()> adjusterName,
                                std::function<QString()> defaultOperator,
@@ -65,7 +65,7 @@ bool ShortcutFilter::HandlePress(int key, Qt::KeyboardModifiers modifiers) {
     if ((modifiers & kChordMask) != kCtrlAlt)
         return false;
     if (key == Qt::Key_Space) {
-        TfIdent* dialog = identDialog_ ? identDialog_() : nullptr;
+        OperatorDialog* dialog = identDialog_ ? identDialog_() : nullptr;
         if (dialog == nullptr || !dialog->isVisible())
             return false;
         QString name = adjusterName_ ? adjusterName_().trimmed() : QString();

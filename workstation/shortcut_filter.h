@@ -14,15 +14,16 @@ class QWidget;
 
 namespace kovl {
 
-class TfIdent;
+class OperatorDialog;
 
 class ShortcutFilter : public QObject {
     Q_OBJECT
   public:
-    ShortcutFilter(std::function<TfIdent*()> identDialog, std::function<void()> showInstaller,
-                   std::function<QString()> adjusterName, std::function<QString()> defaultOperator,
-                   std::function<QString()> serviceCode, HiddenSequenceRecorder recorder,
-                   std::function<void()> onHiddenSequence, QObject* parent = nullptr);
+    ShortcutFilter(std::function<OperatorDialog*()> identDialog,
+                   std::function<void()> showInstaller, std::function<QString()> adjusterName,
+                   std::function<QString()> defaultOperator, std::function<QString()> serviceCode,
+                   HiddenSequenceRecorder recorder, std::function<void()> onHiddenSequence,
+                   QObject* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +32,7 @@ class ShortcutFilter : public QObject {
     bool IsPropagatedCopy(QWidget* receiver, const QEvent* event, quint64 timestamp) const;
     bool HandlePress(int key, Qt::KeyboardModifiers modifiers);
 
-    std::function<TfIdent*()> identDialog_;
+    std::function<OperatorDialog*()> identDialog_;
     std::function<void()> showInstaller_;
     std::function<QString()> adjusterName_;
     std::function<QString()> defaultOperator_;

@@ -28,8 +28,8 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
+#include "workstation/main_window.h"
 
 using namespace kovl;
 using test::Find;
@@ -48,18 +48,18 @@ QByteArray ReadAll(const QString& path) {
 constexpr int kModesPage = 4;
 constexpr int kExtraPage = 5;
 
-void ShowPage(TfMain& window, const char* control, int index) {
+void ShowPage(MainWindow& window, const char* control, int index) {
     Find<QTabWidget>(&window, control)->setCurrentIndex(index);
     QApplication::processEvents();
 }
 
 // Alt and the left button on tab `tab` of the main page control.
-void ClickPageTab(TfMain& window, int tab, Qt::KeyboardModifiers modifiers) {
+void ClickPageTab(MainWindow& window, int tab, Qt::KeyboardModifiers modifiers) {
     QTabBar* bar = Find<QTabWidget>(&window, "PageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, modifiers, bar->tabRect(tab).center());
 }
 
-bool ProgramParametersSelected(const TfMain& window) {
+bool ProgramParametersSelected(const MainWindow& window) {
     return Find<QTabWidget>(&window, "PageControl2")->isTabEnabled(2);
 }
 
@@ -74,7 +74,7 @@ class EditorsWindowTest : public QObject {
 
     std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
 
-    void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
+    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
         QVERIFY(window.dataValid());
@@ -91,7 +91,7 @@ class EditorsWindowTest : public QObject {
 
     void pagesSitWhereTheWindowShowsThem() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         window.show();
         QCOMPARE(Find<QTabWidget>(&window, "PageControl1")->widget(kModesPage)->objectName(),
                  QStringLiteral("tsModes"));
@@ -114,7 +114,7 @@ class EditorsWindowTest : public QObject {
 
     void altClickOnThePageTabsSelectsTheOperation() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -137,7 +137,7 @@ class EditorsWindowTest : public QObject {
 
     void editorPagesNameAndOrderTheirFields() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable()); // the access panel on the mode page
+        MainWindow window(CommandLine{}, Executable()); // the access panel on the mode page
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -179,7 +179,7 @@ class EditorsWindowTest : public QObject {
         const QString point = QString::fromStdString(SystemLocaleFormat().decimalSeparator);
         const QString lighter = QStringLiteral("4") + point + QStringLiteral("5");
         {
-            TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+            MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             Open(window, prompt, sample_);
@@ -243,7 +243,7 @@ class EditorsWindowTest : public QObject {
         QCOMPARE(changed, expected);
 
         // Reopened, the window shows the edits.
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         window.show();
         Open(window, prompt, saved);
         ShowPage(window, "PageControl1", kModesPage);

@@ -1,6 +1,6 @@
 // The identification dialog and the application-wide keys that act on it.
 
-#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/operator_dialog.h"
 #include "workstation/hidden_sequence.h"
 #include "workstation/shortcut_filter.h"
 
@@ -20,7 +20,7 @@ namespace {
 const QString kServiceCode = QStringLiteral("*svc-42*");
 
 struct Shortcuts {
-    TfIdent* dialog = nullptr;
+    OperatorDialog* dialog = nullptr;
     QString adjuster;
     int installerShown = 0;
     int sequences = 0;
@@ -36,7 +36,7 @@ struct Shortcuts {
     }
 };
 
-QPushButton* Ok(TfIdent& dialog) {
+QPushButton* Ok(OperatorDialog& dialog) {
     return dialog.findChild<QPushButton*>(QStringLiteral("bOK"));
 }
 
@@ -46,7 +46,7 @@ class IdentDialogTest : public QObject {
     Q_OBJECT
   private slots:
     void preparedWithEmptyOperatorKeepsOkDisabled() {
-        TfIdent dialog;
+        OperatorDialog dialog;
         dialog.Prepare(QStringLiteral("12"), QStringLiteral("   "));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -58,7 +58,7 @@ class IdentDialogTest : public QObject {
     }
 
     void okEnablesWhenBothAreFilledAndStoresThem() {
-        TfIdent dialog;
+        OperatorDialog dialog;
         dialog.Prepare(QStringLiteral("4711"), QString());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -77,7 +77,7 @@ class IdentDialogTest : public QObject {
     }
 
     void adjusterNameIsTrimmedAndCodeCutToEight() {
-        TfIdent dialog;
+        OperatorDialog dialog;
         dialog.Prepare(QStringLiteral("1234567890"), QStringLiteral("  Иванов И.И. "));
         QCOMPARE(dialog.eOperator->text(), QStringLiteral("Иванов И.И."));
         QCOMPARE(dialog.ePassword->text(), QStringLiteral("*1234567"));
@@ -86,7 +86,7 @@ class IdentDialogTest : public QObject {
 
     void ctrlAltSpaceFillsDefaultOperatorAndConfirms() {
         Shortcuts keys;
-        TfIdent dialog;
+        OperatorDialog dialog;
         keys.dialog = &dialog;
         dialog.Prepare(QStringLiteral("77"), QString());
         dialog.ePassword->clear();
@@ -109,7 +109,7 @@ class IdentDialogTest : public QObject {
     void ctrlAltSpacePrefersTheAdjuster() {
         Shortcuts keys;
         keys.adjuster = QStringLiteral(" Сидоров ");
-        TfIdent dialog;
+        OperatorDialog dialog;
         keys.dialog = &dialog;
         dialog.Prepare(QStringLiteral("5"), QString());
         dialog.show();
@@ -123,7 +123,7 @@ class IdentDialogTest : public QObject {
 
     void ctrlAltSpaceWithoutTheDialogDoesNothing() {
         Shortcuts keys;
-        TfIdent dialog;
+        OperatorDialog dialog;
         keys.dialog = &dialog;
         dialog.Prepare(QStringLiteral("9"), QString());
         QWidget other;

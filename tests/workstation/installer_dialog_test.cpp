@@ -2,7 +2,7 @@
 
 #include "config/installation_date.h"
 #include "tests/qtui/support/scripted_prompt.h"
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ class InstallerDialogTest : public QObject {
     Q_OBJECT
   private slots:
     void fieldsCarryTheirLabelsAndLimits() {
-        TfYstanovcshik dialog;
+        InstallerDialog dialog;
         struct Field {
             const char* name;
             const char* label;
@@ -52,7 +52,7 @@ class InstallerDialogTest : public QObject {
 
     void firstOpenIgnoresEscapeUntilAButtonIsUsed() {
         test::ScriptedPrompt prompt;
-        TfYstanovcshik dialog;
+        InstallerDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(dialog.eFIO_Naladchika, Qt::Key_Escape);
@@ -72,7 +72,7 @@ class InstallerDialogTest : public QObject {
 
     void oneEmptyFieldKeepsTheDialogOpen() {
         test::ScriptedPrompt prompt;
-        TfYstanovcshik dialog;
+        InstallerDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.SetTexts(
@@ -93,7 +93,7 @@ class InstallerDialogTest : public QObject {
 
     void spacesCountAsFilled() {
         test::ScriptedPrompt prompt;
-        TfYstanovcshik dialog;
+        InstallerDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.SetTexts(
@@ -106,11 +106,11 @@ class InstallerDialogTest : public QObject {
 
     void clearingEmptiesTheTextsAndTheDate() {
         test::ScriptedPrompt prompt;
-        TfYstanovcshik dialog;
+        InstallerDialog dialog;
         dialog.SetEraseVisible(true);
         dialog.SetTexts(
             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
-        QSignalSpy cleared(&dialog, &TfYstanovcshik::installationDateCleared);
+        QSignalSpy cleared(&dialog, &InstallerDialog::installationDateCleared);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(Button(dialog, "bDelYstanovka"), Qt::LeftButton);

@@ -11,13 +11,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
-#include <QStyle>
 #include <QtTest>
 
 #include <filesystem>
@@ -28,12 +28,12 @@
 #include "model/ini_file.h"
 #include "model/period_combination.h"
 #include "model/recorder_image.h"
+#include "qtui/looks.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "qtui/looks.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
+#include "workstation/main_window.h"
 
 using namespace kovl;
 
@@ -66,22 +66,22 @@ class MainWindowTest : public QObject {
         return test::Find<T>(parent, name);
     }
 
-    static QString Text(const TfMain& window, const char* name) {
+    static QString Text(const MainWindow& window, const char* name) {
         return Find<QLineEdit>(Find<QWidget>(&window, "tsMain"), name)->text();
     }
 
-    static QLabel* Panel(const TfMain& window, int number) {
+    static QLabel* Panel(const MainWindow& window, int number) {
         const QByteArray name = "StatusPanel" + QByteArray::number(number);
         return Find<QLabel>(&window, name.constData());
     }
 
-    static void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
+    static void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
     }
 
     // The text the image grid shows for an image byte.
-    static QString GridCell(const TfMain& window, std::size_t offset) {
+    static QString GridCell(const MainWindow& window, std::size_t offset) {
         const QAbstractItemModel* grid = Find<QTableView>(&window, "sgRAM")->model();
         return grid->index(static_cast<int>(offset / 16) + 1, static_cast<int>(offset % 16) + 1)
             .data()
@@ -90,7 +90,7 @@ class MainWindowTest : public QObject {
 
     // The documents follow every load; saving and combining only a reading that passed its
     // check.
-    static void ExpectLoadedButtons(const TfMain& window, bool accepted = true) {
+    static void ExpectLoadedButtons(const MainWindow& window, bool accepted = true) {
         QCOMPARE(Find<QAction>(&window, "OpenPrev")->isEnabled(), accepted);
         QCOMPARE(Find<QAction>(&window, "SaveData")->isEnabled(), accepted);
         for (const char* name : {"tbPreview", "tbPrint", "tbSaveHTML"})
@@ -100,7 +100,7 @@ class MainWindowTest : public QObject {
     // Whether the window was on screen, painted, when each message came.
     struct MessageMoments {
         QList<bool> windowShown;
-        explicit MessageMoments(test::ScriptedPrompt& prompt, const TfMain& window) {
+        explicit MessageMoments(test::ScriptedPrompt& prompt, const MainWindow& window) {
             prompt.onMessage = [this, &window](QWidget*, const QString&) {
                 windowShown << (window.isVisible() && window.windowHandle() &&
                                 window.windowHandle()->isExposed());
@@ -122,7 +122,7 @@ class MainWindowTest : public QObject {
     void startsWithDefaultsAndWritesAdjusterAtClose() {
         test::ScriptedPrompt prompt;
         {
-            TfMain window(CommandLine{}, Executable());
+            MainWindow window(CommandLine{}, Executable());
             QCOMPARE(window.objectName(), QStringLiteral("TfMain"));
             QCOMPARE(window.windowTitle(),
                      QStringLiteral("Регистратор параметров работы крана v4.4.0.8"));
@@ -146,14 +146,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(ini.value().ReadString("Naladchik", "Nomer", "-"), std::string());
 
         // Read back by the next start.
-        TfMain again(CommandLine{}, Executable());
+        MainWindow again(CommandLine{}, Executable());
         QCOMPARE(Find<QLineEdit>(Find<QWidget>(&again, "tsAdjuster"), "eFIO_Naladchika")->text(),
                  QStringLiteral("Иванов И.И."));
     }
 
     void commandLineFileIsLoadedWhenShown() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({samplePath_}), Executable());
+        MainWindow window(ParseCommandLine({samplePath_}), Executable());
         QVERIFY(!window.dataValid());
         window.show();
         QTRY_VERIFY(window.StartUpFinished());
@@ -179,7 +179,7 @@ class MainWindowTest : public QObject {
         test::ScriptedPrompt prompt;
         const CommandLine line = ParseCommandLine({QStringLiteral("/try"), samplePath_});
         QVERIFY(line.skipVersionCheck);
-        TfMain window(line, Executable());
+        MainWindow window(line, Executable());
         window.show();
         QTRY_VERIFY(window.StartUpFinished());
         QVERIFY(!window.dataValid());
@@ -191,7 +191,7 @@ class MainWindowTest : public QObject {
         test::ScriptedPrompt prompt;
         const QString wrong = dir_->filePath(QStringLiteral("data.bbd"));
         QVERIFY(QFile::copy(samplePath_, wrong));
-        TfMain window(ParseCommandLine({wrong}), Executable());
+        MainWindow window(ParseCommandLine({wrong}), Executable());
         const MessageMoments moments(prompt, window);
         // Said once the window is there to say it over, not before.
         QVERIFY(prompt.messages.isEmpty());
@@ -211,7 +211,7 @@ class MainWindowTest : public QObject {
 
     void rejectedVersionKeepsTheDisplays() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, samplePath_);
         QVERIFY(window.dataValid());
@@ -236,7 +236,7 @@ class MainWindowTest : public QObject {
 
     void combinationRefusedThenAccepted() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, samplePath_);
         QVERIFY(window.dataValid());
@@ -272,7 +272,7 @@ class MainWindowTest : public QObject {
 
     void gridEditsReachTheImageThatIsSaved() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         window.show();
         Open(window, prompt, samplePath_);
         constexpr std::size_t kOffset = 5000;
@@ -305,7 +305,7 @@ class MainWindowTest : public QObject {
 
     void saveCancelledAndConfirmed() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, samplePath_);
 
@@ -329,7 +329,7 @@ class MainWindowTest : public QObject {
 
     void toolbarHasCaptionsHintsAndKeys() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         const struct {
             const char* name;
             const char* caption;
@@ -378,12 +378,12 @@ class MainWindowTest : public QObject {
 
     void serviceSwitchShowsTheServiceParts() {
         test::ScriptedPrompt prompt;
-        TfMain plain(CommandLine{}, Executable());
+        MainWindow plain(CommandLine{}, Executable());
         plain.show();
         QVERIFY(!Find<QWidget>(&plain, "ServiceAccessPanel")->isHidden());
         QVERIFY(Find<QWidget>(&plain, "gbThresholds")->isHidden());
 
-        TfMain service(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow service(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         service.show();
         QVERIFY(Find<QTabWidget>(&service, "PageControl1")->isTabVisible(5));
         QVERIFY(Find<QWidget>(&service, "ServiceAccessPanel")->isHidden());
@@ -395,10 +395,10 @@ class MainWindowTest : public QObject {
         test::ScriptedPrompt prompt;
         const QColor plainWindow = QApplication::palette().color(QPalette::Window);
         {
-            TfMain plain(CommandLine{}, Executable());
+            MainWindow plain(CommandLine{}, Executable());
             QCOMPARE(QApplication::palette().color(QPalette::Window), plainWindow);
         }
-        TfMain dressed(ParseCommandLine({QStringLiteral("/alt")}), Executable());
+        MainWindow dressed(ParseCommandLine({QStringLiteral("/alt")}), Executable());
         QVERIFY(QApplication::palette().color(QPalette::Window) != plainWindow);
         QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
         ApplyLook(false, 0); // the other tests keep the desktop's look
@@ -418,7 +418,7 @@ class MainWindowTest : public QObject {
         RecorderImage other = GenerateSampleImage({2, false});
         other.bytes[kDataVersionOffset] = 3;
         const QString refused = WriteImage(QStringLiteral("other.bbu"), other);
-        TfMain window(ParseCommandLine({refused}), Executable());
+        MainWindow window(ParseCommandLine({refused}), Executable());
         const MessageMoments moments(prompt, window);
         QVERIFY(prompt.messages.isEmpty());
         window.show();
@@ -437,7 +437,7 @@ class MainWindowTest : public QObject {
     // Nothing to save (an all-zero image) and no reading to combine before a load.
     void saveAndBeginWaitForAReading() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         auto* save = Find<QAction>(&window, "SaveData");
         auto* begin = Find<QAction>(&window, "OpenPrev");
@@ -460,7 +460,7 @@ class MainWindowTest : public QObject {
     // needs; a hint shows in panel 1 and moves none of them.
     void statusPanelsStandInOrderFromTheLeft() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.resize(1366, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -520,7 +520,7 @@ class MainWindowTest : public QObject {
             QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray before = qgetenv("KOVL_OPEN_COMMAND");
         qputenv("KOVL_OPEN_COMMAND", QFile::encodeName(opener));
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Find<QAction>(&window, "Help")->trigger();
         qputenv("KOVL_OPEN_COMMAND", before);
@@ -556,7 +556,7 @@ class MainWindowTest : public QObject {
     // every number and date whole.
     void mainPageFitsALaptopScreen() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.resize(1366, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -591,7 +591,7 @@ class MainWindowTest : public QObject {
 
     void everyMainPageFieldHasALabel() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         QWidget* page = Find<QWidget>(&window, "tsMain");
         const QList<QLabel*> labels = page->findChildren<QLabel*>();
         const QList<QLineEdit*> edits = page->findChildren<QLineEdit*>();

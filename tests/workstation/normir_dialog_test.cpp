@@ -15,7 +15,7 @@
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/modal_dialogs.h"
 #include "tests/qtui/support/scripted_prompt.h"
-#include "workstation/dialogs/TfNormir.h"
+#include "workstation/dialogs/normalisation_correction_dialog.h"
 
 using namespace kovl;
 
@@ -53,10 +53,10 @@ Page FilledPage() {
 }
 
 // Runs the dialog with `steps` done in it once it is up.
-bool RunWith(TfNormir& dialog, CalibrationRows& rows, Page& page,
-             std::function<void(TfNormir&)> steps,
+bool RunWith(NormalisationCorrectionDialog& dialog, CalibrationRows& rows, Page& page,
+             std::function<void(NormalisationCorrectionDialog&)> steps,
              const NormirNominalSource& source = Capacities()) {
-    test::WhenModal<TfNormir>(std::move(steps));
+    test::WhenModal<NormalisationCorrectionDialog>(std::move(steps));
     return dialog.Run(rows, source, page);
 }
 
@@ -72,14 +72,14 @@ class NormirDialogTest : public QObject {
     Q_OBJECT
   private slots:
     void showsTheCopiedListWithTheFirstRowSelected() {
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
         QString sensor, qo, qnom, nom, caption;
         int listed = 0;
         QStringList unnamed;
         QStringList fifth;
-        RunWith(dialog, rows, page, [&](TfNormir& shown) {
+        RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
             caption = shown.windowTitle();
             listed = shown.lvSens->topLevelItemCount();
             QTreeWidgetItem* item = shown.lvSens->topLevelItem(5);
@@ -102,11 +102,11 @@ class NormirDialogTest : public QObject {
     }
 
     void keysAreFilteredAndSelectingARowShowsIt() {
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
         QString qo, nom, sensor, nominalOfMode3;
-        RunWith(dialog, rows, page, [&](TfNormir& shown) {
+        RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
             Type(shown.eQo, QStringLiteral("1a2.3-"));
             qo = shown.eQo->text();
             Type(shown.eNom, QStringLiteral("12.5x"));
@@ -125,11 +125,11 @@ class NormirDialogTest : public QObject {
 
     void aPastedValueThatIsNoNumberIsPutBackWithItsMessage() {
         test::ScriptedPrompt prompt;
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
         QString qo, qnom, listed;
-        RunWith(dialog, rows, page, [&](TfNormir& shown) {
+        RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
             shown.lvSens->setCurrentItem(shown.lvSens->topLevelItem(2));
             shown.eQo->setFocus();
             shown.eQo->selectAll();
@@ -147,24 +147,25 @@ class NormirDialogTest : public QObject {
     }
 
     void theButtonRecomputesQnomOnceAndAcceptWritesListAndBlock() {
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
         QString qnom;
         bool enabledAfter = true, enabledAgain = false;
-        const bool accepted = RunWith(dialog, rows, page, [&](TfNormir& shown) {
-            shown.lvSens->setCurrentItem(shown.lvSens->topLevelItem(6));
-            Type(shown.eQo, QStringLiteral("100"));
-            Type(shown.eQnom, QStringLiteral("1100"));
-            Type(shown.eNom, QStringLiteral("10"));
-            Type(shown.eReal, QStringLiteral("8"));
-            shown.sbScale->click();
-            qnom = shown.eQnom->text();
-            enabledAfter = shown.sbScale->isEnabled();
-            shown.lvSens->setCurrentItem(shown.lvSens->topLevelItem(7));
-            enabledAgain = shown.sbScale->isEnabled();
-            shown.bbUpdate->click();
-        });
+        const bool accepted =
+            RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
+                shown.lvSens->setCurrentItem(shown.lvSens->topLevelItem(6));
+                Type(shown.eQo, QStringLiteral("100"));
+                Type(shown.eQnom, QStringLiteral("1100"));
+                Type(shown.eNom, QStringLiteral("10"));
+                Type(shown.eReal, QStringLiteral("8"));
+                shown.sbScale->click();
+                qnom = shown.eQnom->text();
+                enabledAfter = shown.sbScale->isEnabled();
+                shown.lvSens->setCurrentItem(shown.lvSens->topLevelItem(7));
+                enabledAgain = shown.sbScale->isEnabled();
+                shown.bbUpdate->click();
+            });
         QVERIFY(accepted);
         QCOMPARE(qnom, QStringLiteral("1350"));
         QVERIFY(!enabledAfter);
@@ -180,13 +181,14 @@ class NormirDialogTest : public QObject {
     }
 
     void typedButNotLeftValueCountsOnEnter() {
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
-        const bool accepted = RunWith(dialog, rows, page, [&](TfNormir& shown) {
-            Type(shown.eQnom, QStringLiteral("999"));
-            QTest::keyClick(shown.eQnom, Qt::Key_Return); // the default button "Ввод"
-        });
+        const bool accepted =
+            RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
+                Type(shown.eQnom, QStringLiteral("999"));
+                QTest::keyClick(shown.eQnom, Qt::Key_Return); // the default button "Ввод"
+            });
         QVERIFY(accepted);
         QCOMPARE(rows[0][3], std::string("999"));
         QCOMPARE(DecodeNormalisationBlock(page)[0][0].nominal, std::int16_t{999});
@@ -194,17 +196,18 @@ class NormirDialogTest : public QObject {
 
     void cancelAndEscapeChangeNothing() {
         for (const bool escape : {false, true}) {
-            TfNormir dialog(kRussian);
+            NormalisationCorrectionDialog dialog(kRussian);
             CalibrationRows rows = Calibration();
             Page page = FilledPage();
-            const bool accepted = RunWith(dialog, rows, page, [&](TfNormir& shown) {
-                Type(shown.eQo, QStringLiteral("5"));
-                shown.eNom->setFocus();
-                if (escape)
-                    QTest::keyClick(&shown, Qt::Key_Escape);
-                else
-                    shown.bbCancel->click();
-            });
+            const bool accepted =
+                RunWith(dialog, rows, page, [&](NormalisationCorrectionDialog& shown) {
+                    Type(shown.eQo, QStringLiteral("5"));
+                    shown.eNom->setFocus();
+                    if (escape)
+                        QTest::keyClick(&shown, Qt::Key_Escape);
+                    else
+                        shown.bbCancel->click();
+                });
             QVERIFY(!accepted);
             QCOMPARE(rows, Calibration());
             QCOMPARE(page, FilledPage());
@@ -212,7 +215,7 @@ class NormirDialogTest : public QObject {
     }
 
     void theNominalLoadFollowsThePairBoxes() {
-        TfNormir dialog(kRussian);
+        NormalisationCorrectionDialog dialog(kRussian);
         CalibrationRows rows = Calibration();
         Page page = FilledPage();
         NormirNominalSource source = Capacities();
@@ -220,7 +223,7 @@ class NormirDialogTest : public QObject {
         QString nom;
         RunWith(
             dialog, rows, page,
-            [&](TfNormir& shown) {
+            [&](NormalisationCorrectionDialog& shown) {
                 nom = shown.eNom->text();
                 shown.bbCancel->click();
             },

@@ -25,7 +25,7 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/dialogs/TfOper.h"
+#include "workstation/dialogs/operation_viewer.h"
 #include "workstation/pages/list_columns.h"
 #include "workstation/pages/operational_page.h"
 #include "workstation/session_model.h"
@@ -119,7 +119,7 @@ class OperationalPageTest : public QObject {
 
     void clickOnAMarkedRowOpensTheViewer() {
         std::optional<OperationView> seen;
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             seen = viewer.View();
             QCOMPARE(viewer.objectName(), QStringLiteral("TfOper"));
@@ -147,7 +147,7 @@ class OperationalPageTest : public QObject {
     }
 
     void enterOnTheSelectedRowOpensTheViewer() {
-        page_->SetViewerRunner([&](TfOper&) { ++shown_; });
+        page_->SetViewerRunner([&](OperationViewer&) { ++shown_; });
         last_->setFocus();
         last_->selectRow(0);
         QTest::keyClick(last_, Qt::Key_Return);
@@ -158,7 +158,7 @@ class OperationalPageTest : public QObject {
     }
 
     void unmarkedRowOrInvalidDataOpensNothing() {
-        page_->SetViewerRunner([&](TfOper&) { ++shown_; });
+        page_->SetViewerRunner([&](OperationViewer&) { ++shown_; });
         int unmarked = -1;
         for (std::size_t i = 0; i < results().lvLast.size() && unmarked < 0; ++i)
             if (!results().lvLast[i].hasOperation && !results().lvLast[i].caption.empty())
@@ -195,7 +195,7 @@ class OperationalPageTest : public QObject {
         QVERIFY(*first + samples.size() * kOperationSampleSize > log.size()); // it does wrap
         QVERIFY(plotted > 1);
 
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             for (int s = 0; s < 4; ++s) {
                 const QVector<QPointF> points = viewer.Chart()->SeriesPoints(s);
@@ -209,7 +209,7 @@ class OperationalPageTest : public QObject {
     }
 
     void pointLabelsCountSecondsAndMinutes() {
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             const std::vector<ChartPoint>& points = viewer.View().series[0].points;
             QVERIFY(points.size() > 120);
@@ -221,7 +221,7 @@ class OperationalPageTest : public QObject {
     }
 
     void allOffHidesEverySeries() {
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             ChartWidget* chart = viewer.Chart();
             QListWidget* checks = Find<QListWidget>(&viewer, "clbShow");
@@ -258,7 +258,7 @@ class OperationalPageTest : public QObject {
     // What the operator reads under the chart: every second of the 20-second page, whole and
     // in order; on the minute page as many whole labels as fit, never shortened ones.
     void bottomAxisReadsOneToTwentyOnTheTwentySecondPage() {
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             viewer.resize(1100, 700);
             QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -285,7 +285,7 @@ class OperationalPageTest : public QObject {
     }
 
     void pageOfTwentySecondsShowsPointLabels() {
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             ChartWidget* chart = viewer.Chart();
             const double last = static_cast<double>(viewer.View().series[0].points.size() - 1);
@@ -331,7 +331,7 @@ class OperationalPageTest : public QObject {
     }
 
     void escapeClosesAndClearsTheChart() {
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             QVERIFY(viewer.isVisible());
             QVERIFY(viewer.Chart()->SeriesCount() > 0);
@@ -348,7 +348,7 @@ class OperationalPageTest : public QObject {
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("chart.bmp"));
         prompt_->saveFiles.push_back(path);
-        page_->SetViewerRunner([&](TfOper& viewer) {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             QPushButton* save = Find<QPushButton>(&viewer, "bbSave");
             QCOMPARE(save->toolTip(), QStringLiteral("Сохранить в виде графического файла"));
@@ -365,7 +365,7 @@ class OperationalPageTest : public QObject {
     void operationNotInTheLogShowsTheMessageAndAnEmptyChart() {
         OperationView view;
         view.message = "Записей с меткой времени <1> в оперативной памяти не найдено!";
-        TfOper viewer(view, page_.get());
+        OperationViewer viewer(view, page_.get());
         QVERIFY(prompt_->messages.isEmpty());
         viewer.show();
         QCOMPARE(prompt_->messages, QStringList{QString::fromStdString(view.message)});

@@ -12,13 +12,13 @@
 
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/modal_dialogs.h"
-#include "workstation/dialogs/TForm8.h"
+#include "workstation/dialogs/port_choice_dialog.h"
 
 using namespace kovl;
 
 namespace {
 
-QStringList Entries(const TForm8& form) {
+QStringList Entries(const PortChoiceDialog& form) {
     QStringList texts;
     for (const QRadioButton* entry : form.RadioGroup1->findChildren<QRadioButton*>())
         texts << entry->text();
@@ -38,7 +38,7 @@ class PortChoiceTest : public QObject {
         window.resize(400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TForm8 form(&window);
+        PortChoiceDialog form(&window);
         const std::vector<std::string> ports = {"ttyUSB0", "ttyUSB1", "ttyUSB2"};
 
         QStringList seen;
@@ -46,7 +46,7 @@ class PortChoiceTest : public QObject {
         QPoint where;
         int height = 0;
         QStringList unnamed;
-        test::WhenModal<TForm8>([&](TForm8& shown) {
+        test::WhenModal<PortChoiceDialog>([&](PortChoiceDialog& shown) {
             seen = Entries(shown);
             firstChecked =
                 shown.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("Port0"))->isChecked();
@@ -76,14 +76,15 @@ class PortChoiceTest : public QObject {
     }
 
     void buttonTakesThePreselectedFirstEntry() {
-        TForm8 form;
-        test::WhenModal<TForm8>([](TForm8& shown) { shown.Button1->click(); });
+        PortChoiceDialog form;
+        test::WhenModal<PortChoiceDialog>([](PortChoiceDialog& shown) { shown.Button1->click(); });
         QCOMPARE(form.Ask({"/dev/pts/7", "/dev/pts/9"}, nullptr), std::optional<std::size_t>(0));
     }
 
     void escapeChoosesNothing() {
-        TForm8 form;
-        test::WhenModal<TForm8>([](TForm8& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
+        PortChoiceDialog form;
+        test::WhenModal<PortChoiceDialog>(
+            [](PortChoiceDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
         QCOMPARE(form.Ask({"ttyUSB0", "ttyUSB1"}, nullptr), std::nullopt);
         QVERIFY(Entries(form).isEmpty());
     }

@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "tests/qtui/support/widget_lookup.h"
-#include "workstation/dialogs/TfDatchiki.h"
-#include "workstation/dialogs/TfPTK.h"
 #include "workstation/dialogs/ptk_board_picture.h"
+#include "workstation/dialogs/ptk_setup_dialog.h"
+#include "workstation/dialogs/sensor_setup_dialog.h"
 
 using namespace kovl;
 using test::Find;
@@ -19,7 +19,7 @@ namespace {
 struct Setup {
     PtkSetup ptk;
     QStringList labels;
-    TfDatchiki::LabelSink sink() {
+    SensorSetupDialog::LabelSink sink() {
         return [this](const QString& label) { labels << label; };
     }
 };
@@ -40,7 +40,7 @@ class PtkDialogsTest : public QObject {
     void theSetupShowsThePowerOfEveryBoard() {
         Setup setup;
         setup.ptk.power = {true, false, true, false};
-        TfDatchiki dialog(setup.ptk, setup.sink());
+        SensorSetupDialog dialog(setup.ptk, setup.sink());
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройка ПТК"));
         QCOMPARE(setup.labels, QStringList{QStringLiteral("PTK_CONFIG")});
@@ -67,7 +67,7 @@ class PtkDialogsTest : public QObject {
 
     void releasingTheMouseOnAPictureOpensItsBoard() {
         Setup setup;
-        TfDatchiki dialog(setup.ptk, setup.sink());
+        SensorSetupDialog dialog(setup.ptk, setup.sink());
         QStringList opened;
         dialog.SetModalRunner([&](QDialog& board) {
             board.show();
@@ -118,7 +118,7 @@ class PtkDialogsTest : public QObject {
         };
         for (const Case& c : cases) {
             Setup setup;
-            TfPTK dialog(setup.ptk, setup.sink());
+            PtkSetupDialog dialog(setup.ptk, setup.sink());
             dialog.SetBoard(c.board);
             dialog.show();
             dialog.A0->setChecked(c.before.a0);
@@ -142,7 +142,7 @@ class PtkDialogsTest : public QObject {
         Setup setup;
         setup.ptk.boards[1] = {7, true, false};
         setup.ptk.power[1] = true;
-        TfPTK dialog(setup.ptk, setup.sink());
+        PtkSetupDialog dialog(setup.ptk, setup.sink());
         dialog.SetBoard(1);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ПЛАТА ПТК-2 №2"));
@@ -170,9 +170,9 @@ class PtkDialogsTest : public QObject {
     void thePowerContactsSwitchTheBoardsBoxAndTheSensorContactsNothing() {
         Setup setup;
         setup.ptk.power = {false, true, false, false};
-        TfDatchiki dialog(setup.ptk, setup.sink());
+        SensorSetupDialog dialog(setup.ptk, setup.sink());
         dialog.SetModalRunner([&](QDialog& shown) {
-            auto& board = static_cast<TfPTK&>(shown);
+            auto& board = static_cast<PtkSetupDialog&>(shown);
             board.show();
             QVERIFY(board.Shape4->isChecked());
             QTest::mouseClick(board.Shape4, Qt::LeftButton);
@@ -199,7 +199,7 @@ class PtkDialogsTest : public QObject {
 
     void theBoardsPartsHaveTheirHintsAndTabOrder() {
         Setup setup;
-        TfPTK dialog(setup.ptk, setup.sink());
+        PtkSetupDialog dialog(setup.ptk, setup.sink());
         dialog.show();
         const std::pair<QWidget*, QString> hints[] = {
             {dialog.A0, QStringLiteral("Переключатель адреса А0")},

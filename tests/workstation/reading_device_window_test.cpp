@@ -36,10 +36,10 @@
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/serial/emulator_process.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
-#include "workstation/dialogs/TForm8.h"
-#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/operator_dialog.h"
+#include "workstation/dialogs/port_choice_dialog.h"
+#include "workstation/main_window.h"
 #include "workstation/reading_device_runner.h"
 
 using namespace kovl;
@@ -61,7 +61,7 @@ std::unique_ptr<RecorderImage> ReadImage(const QString& path) {
     return image;
 }
 
-QString StatusText(const TfMain& window) {
+QString StatusText(const MainWindow& window) {
     return Find<QLabel>(&window, "StatusPanel1")->text();
 }
 
@@ -105,7 +105,7 @@ class ReadingDeviceWindowTest : public QObject {
         return path;
     }
 
-    void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
+    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
         QVERIFY(window.dataValid());
@@ -113,7 +113,7 @@ class ReadingDeviceWindowTest : public QObject {
 
     // The identification dialog of the write-back, answered as the operator does.
     static void IdentifyAs(const QString& name, const QString& code, bool confirm = true) {
-        test::WhenModal<TfIdent>([=](TfIdent& ident) {
+        test::WhenModal<OperatorDialog>([=](OperatorDialog& ident) {
             ident.eOperator->setText(name);
             ident.ePassword->setText(code);
             if (confirm)
@@ -139,7 +139,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(emulator.running());
         NamePort(emulator.port());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = Find<QTabWidget>(&window, "PageControl1");
@@ -210,7 +210,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(emulator.running());
         NamePort(emulator.port());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, sample_);
         const auto before = std::make_unique<RecorderImage>(window.image());
@@ -234,7 +234,7 @@ class ReadingDeviceWindowTest : public QObject {
     void aPortThatDoesNotOpenIsReported() {
         NamePort(dir_.filePath(QStringLiteral("no-such-terminal")).toStdString());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Find<QAction>(&window, "GetFromCopyr")->trigger();
         QCOMPARE(prompt.messages.size(), 1);
@@ -253,7 +253,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(a.running() && b.running());
         NamePort("");
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* runner = window.findChild<ReadingDeviceRunner*>();
@@ -267,7 +267,7 @@ class ReadingDeviceWindowTest : public QObject {
         });
         int asked = 0;
         auto choose = [&](const std::string& port) {
-            test::WhenModal<TForm8>([&asked, port](TForm8& form) {
+            test::WhenModal<PortChoiceDialog>([&asked, port](PortChoiceDialog& form) {
                 ++asked;
                 for (QRadioButton* entry : form.RadioGroup1->findChildren<QRadioButton*>())
                     if (entry->text() == QString::fromStdString(port))
@@ -293,7 +293,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(emulator.running());
         NamePort(emulator.port());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -343,7 +343,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(emulator.running());
         NamePort(emulator.port());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, sample_);
         Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(3);
@@ -365,7 +365,7 @@ class ReadingDeviceWindowTest : public QObject {
         QVERIFY(emulator.running());
         NamePort(emulator.port());
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, sample_);
         const auto before = std::make_unique<RecorderImage>(window.image());

@@ -28,8 +28,8 @@
 #include "reports/report_kind.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
+#include "workstation/main_window.h"
 
 using namespace kovl;
 
@@ -80,7 +80,7 @@ class ReportCliAgreementTest : public QObject {
     QTemporaryDir folder_; // the program's folder: KOVL, KOVL.INI, the data files
     QString samplePath_, iniPath_;
     std::unique_ptr<test::ScriptedPrompt> prompt_;
-    std::unique_ptr<TfMain> window_;
+    std::unique_ptr<MainWindow> window_;
 
     QString Path(const QString& name) const { return folder_.filePath(name); }
 
@@ -117,8 +117,8 @@ class ReportCliAgreementTest : public QObject {
     }
 
     void OpenWindow(const QString& dataFile) {
-        window_ =
-            std::make_unique<TfMain>(ParseCommandLine({dataFile}), P(Path(QStringLiteral("KOVL"))));
+        window_ = std::make_unique<MainWindow>(ParseCommandLine({dataFile}),
+                                               P(Path(QStringLiteral("KOVL"))));
         window_->show();
         QTRY_VERIFY(window_->StartUpFinished());
         QVERIFY(window_->dataValid());

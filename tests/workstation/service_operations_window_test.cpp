@@ -33,11 +33,11 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
-#include "workstation/dialogs/TfIdent.h"
-#include "workstation/dialogs/TfNormir.h"
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
+#include "workstation/dialogs/normalisation_correction_dialog.h"
+#include "workstation/dialogs/operator_dialog.h"
+#include "workstation/main_window.h"
 
 using namespace kovl;
 using test::Find;
@@ -50,10 +50,10 @@ std::filesystem::path P(const QString& text) {
 
 constexpr int kServiceTab = 3;
 
-std::uint8_t Requested(const TfMain& window) {
+std::uint8_t Requested(const MainWindow& window) {
     return window.image().page(kServicePage)[kRequestedOperationsOffset];
 }
-std::uint8_t RequestedCopy(const TfMain& window) {
+std::uint8_t RequestedCopy(const MainWindow& window) {
     return window.image().page(kServicePage)[kRequestedOperationsCopyOffset];
 }
 
@@ -61,13 +61,13 @@ void Click(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-void ShowOperations(TfMain& window) {
+void ShowOperations(MainWindow& window) {
     Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(kServiceTab);
     Find<QTabWidget>(&window, "PageControl2")->setCurrentIndex(0);
     QApplication::processEvents();
 }
 
-QGroupBox* GroupOf(TfMain& window, const char* field) {
+QGroupBox* GroupOf(MainWindow& window, const char* field) {
     for (QWidget* w = Find<QWidget>(&window, field); w; w = w->parentWidget())
         if (auto* group = qobject_cast<QGroupBox*>(w))
             return group;
@@ -85,7 +85,7 @@ void Retype(QLineEdit* field, const QString& text) {
 }
 
 void IdentifyAs(const QString& name) {
-    test::WhenModal<TfIdent>([name](TfIdent& ident) {
+    test::WhenModal<OperatorDialog>([name](OperatorDialog& ident) {
         ident.eOperator->setText(name);
         Find<QPushButton>(&ident, "bOK")->click();
     });
@@ -102,7 +102,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
 
-    void Open(TfMain& window, test::ScriptedPrompt& prompt, const QString& path) {
+    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
         prompt.openFiles.push_back(path);
         Find<QAction>(&window, "GetFromFile")->trigger();
         QVERIFY(window.dataValid());
@@ -130,7 +130,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void eachBoxOwnsItsBitAndOpensItsGroups() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -176,7 +176,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theEraseBoxAndTheFileButtonBelongToTheirStartOptions() {
         test::ScriptedPrompt prompt;
-        TfMain plain(CommandLine{}, Executable());
+        MainWindow plain(CommandLine{}, Executable());
         plain.show();
         ShowOperations(plain);
         QVERIFY(!Find<QCheckBox>(&plain, "chbErase")->isVisible());
@@ -186,7 +186,7 @@ class ServiceOperationsWindowTest : public QObject {
         QCOMPARE(Find<QAction>(&plain, "PkrSave")->toolTip(),
                  QStringLiteral("Записать данные в Прибор считывания информации"));
         plain.close();
-        TfMain withFile(ParseCommandLine({QStringLiteral("/d")}), Executable());
+        MainWindow withFile(ParseCommandLine({QStringLiteral("/d")}), Executable());
         withFile.show();
         ShowOperations(withFile);
         QVERIFY(Find<QPushButton>(&withFile, "bSaveToFile")->isVisible());
@@ -197,7 +197,7 @@ class ServiceOperationsWindowTest : public QObject {
         const QString requesting = SampleWithRequests("requesting.bbu", 0x1B);
         const QString erasing = SampleWithRequests("erasing.bbu", 0x04);
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt, requesting);
         // The editors follow the reading at once, before the page is ever shown.
@@ -223,7 +223,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void altClickAndAnEditorsApplyCheckTheirBoxes() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -247,7 +247,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theNormalisationBoxFollowsItsDialog() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -255,13 +255,14 @@ class ServiceOperationsWindowTest : public QObject {
         auto* box = Find<QCheckBox>(&window, "chbNormir");
         const std::vector<std::uint8_t> page0(window.image().page(0).begin(),
                                               window.image().page(0).end());
-        test::WhenModal<TfNormir>([](TfNormir& dialog) { dialog.bbCancel->click(); });
+        test::WhenModal<NormalisationCorrectionDialog>(
+            [](NormalisationCorrectionDialog& dialog) { dialog.bbCancel->click(); });
         Click(box);
         QVERIFY(!box->isChecked());
         QCOMPARE(Requested(window), std::uint8_t{0});
         QVERIFY(std::equal(page0.begin(), page0.end(), window.image().page(0).begin()));
 
-        test::WhenModal<TfNormir>([](TfNormir& dialog) {
+        test::WhenModal<NormalisationCorrectionDialog>([](NormalisationCorrectionDialog& dialog) {
             dialog.lvSens->setCurrentItem(dialog.lvSens->topLevelItem(1));
             Retype(dialog.eQnom, QStringLiteral("1234"));
             dialog.bbUpdate->click();
@@ -279,7 +280,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theOtkDateTakesADateOnlyFromTheFactoryCheck() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -309,7 +310,7 @@ class ServiceOperationsWindowTest : public QObject {
     // corrected ОТК date counts at once.
     void theInstallationDateFollowsTheShownOtkDate() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -317,7 +318,7 @@ class ServiceOperationsWindowTest : public QObject {
         Click(Find<QCheckBox>(&window, "chbEditPKR"));
         Find<QLineEdit>(&window, "eFIO_Naladchika")->setText(QStringLiteral("Кузнецов"));
         Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(0);
-        auto* installer = window.findChild<TfYstanovcshik*>();
+        auto* installer = window.findChild<InstallerDialog*>();
         installer->show();
         Find<QPushButton>(installer, "bDelYstanovka")->click(); // the date may be typed again
         auto* setup = Find<QLineEdit>(&window, "eRegSetup");
@@ -329,8 +330,8 @@ class ServiceOperationsWindowTest : public QObject {
 
         int asked = 0;
         auto answerInstaller = [&asked](int timeout) {
-            test::WhenModal<TfYstanovcshik>(
-                [&asked](TfYstanovcshik& dialog) {
+            test::WhenModal<InstallerDialog>(
+                [&asked](InstallerDialog& dialog) {
                     ++asked;
                     for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
                         field->setText(QStringLiteral("Монтажник"));
@@ -358,7 +359,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void aWrongYearSavesNothingAndLeavesTheImageWhole() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/d")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/d")}), Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt, sample_);
@@ -409,8 +410,8 @@ class ServiceOperationsWindowTest : public QObject {
         const QString erasing = SampleWithRequests("erase-asked.bbu", 0x04);
         for (const bool yes : {false, true}) {
             test::ScriptedPrompt prompt;
-            TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
-                          Executable());
+            MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
+                              Executable());
             window.show();
             Open(window, prompt, erasing);
             ShowOperations(window);
@@ -435,8 +436,8 @@ class ServiceOperationsWindowTest : public QObject {
 
     void thePageNamesAndOrdersItsFieldsAndTakesTheKeyboard() {
         test::ScriptedPrompt prompt;
-        TfMain window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
-                      Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
+                          Executable());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -26,9 +26,9 @@
 #include "tests/simulator/simulator_fixture.h"
 #include "tests/simulator_qt/support/wire_client.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/dialogs/TfDatchiki.h"
-#include "workstation/dialogs/TfPTK.h"
 #include "workstation/dialogs/ptk_board_picture.h"
+#include "workstation/dialogs/ptk_setup_dialog.h"
+#include "workstation/dialogs/sensor_setup_dialog.h"
 #include "workstation/pages/front_panel_widget.h"
 #include "workstation/pages/image_grid_model.h"
 #include "workstation/pages/image_grid_page.h"
@@ -360,13 +360,13 @@ class SimulatorPageTest : public QObject {
         // Board 1 moves to address 1, the input of sensor 2, and board 2 is switched off: sensor
         // 1 loses its board and sensor 2 reads through board 1.
         bench.page.SetModalRunner([](QDialog& shown) {
-            auto& setup = static_cast<TfDatchiki&>(shown);
+            auto& setup = static_cast<SensorSetupDialog&>(shown);
             setup.show();
             // Bound to the channels in use at the first preparation.
             QVERIFY(setup.CheckD[0]->isChecked() && setup.CheckD[1]->isChecked());
             QVERIFY(!setup.CheckD[2]->isChecked() && !setup.CheckD[3]->isChecked());
             setup.SetModalRunner([](QDialog& opened) {
-                auto& board = static_cast<TfPTK&>(opened);
+                auto& board = static_cast<PtkSetupDialog&>(opened);
                 board.show();
                 QTest::mouseClick(board.A0, Qt::LeftButton);
                 board.reject();

@@ -25,11 +25,11 @@
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/simulator_qt/support/wire_client.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
-#include "workstation/dialogs/TfDatchiki.h"
-#include "workstation/dialogs/TfPTK.h"
 #include "workstation/dialogs/ptk_board_picture.h"
+#include "workstation/dialogs/ptk_setup_dialog.h"
+#include "workstation/dialogs/sensor_setup_dialog.h"
+#include "workstation/main_window.h"
 #include "workstation/pages/simulator_page.h"
 
 using namespace kovl;
@@ -81,7 +81,7 @@ class SimulatorWindowTest : public QObject {
         qputenv("KOVL_MONITOR_WINDOW", "present");
         {
             test::ScriptedPrompt prompt;
-            TfMain window(
+            MainWindow window(
                 CommandLine{},
                 std::filesystem::path(dir_.filePath(QStringLiteral("KOVL")).toStdU16String()));
             window.show();
@@ -137,7 +137,7 @@ class SimulatorWindowTest : public QObject {
 
             // The PTK setup with one board opened and closed.
             page->SetModalRunner([](QDialog& shown) {
-                auto& setup = static_cast<TfDatchiki&>(shown);
+                auto& setup = static_cast<SensorSetupDialog&>(shown);
                 setup.SetModalRunner([](QDialog& board) {
                     board.show();
                     board.reject();

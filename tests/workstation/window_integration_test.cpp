@@ -19,10 +19,10 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
-#include "workstation/TfMain.h"
 #include "workstation/command_line.h"
-#include "workstation/dialogs/TfIdent.h"
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
+#include "workstation/dialogs/operator_dialog.h"
+#include "workstation/main_window.h"
 
 using namespace kovl;
 
@@ -52,7 +52,7 @@ class WindowIntegrationTest : public QObject {
 
     std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
 
-    void Open(TfMain& window, test::ScriptedPrompt& prompt) {
+    void Open(MainWindow& window, test::ScriptedPrompt& prompt) {
         prompt.openFiles.push_back(sample_);
         Find<QAction>(&window, "GetFromFile")->trigger();
         QVERIFY(window.dataValid());
@@ -81,7 +81,7 @@ class WindowIntegrationTest : public QObject {
         qputenv("KOVL_MONITOR_WINDOW", "present");
         {
             test::ScriptedPrompt prompt;
-            TfMain window(CommandLine{}, Executable());
+            MainWindow window(CommandLine{}, Executable());
             window.show(); // "ПОСтарт": opens the connection, which then greets with it
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("ПОСтарт")), 5000);
             Open(window, prompt);
@@ -100,7 +100,7 @@ class WindowIntegrationTest : public QObject {
 
     void previewButtonWritesProtocolTwo() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         Open(window, prompt);
         const QString temporary = QDir(QDir::tempPath()).filePath(QStringLiteral("$temp$.html"));
@@ -120,7 +120,7 @@ class WindowIntegrationTest : public QObject {
 
     void accessPanelRevealsTheServiceGroups() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         auto* groups = Find<QGroupBox>(&window, "gbThresholds");
         auto* field = Find<QLineEdit>(&window, "PassEdit");
@@ -138,10 +138,10 @@ class WindowIntegrationTest : public QObject {
 
     void shortcutsOfTheWindow() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* installer = window.findChild<TfYstanovcshik*>();
+        auto* installer = window.findChild<InstallerDialog*>();
         QVERIFY(installer);
         QVERIFY(!installer->isVisible());
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
@@ -150,7 +150,7 @@ class WindowIntegrationTest : public QObject {
         QVERIFY(!installer->isVisible());
 
         // Ctrl+Alt+Space confirms the identification dialog with the default operator.
-        auto* ident = window.findChild<TfIdent*>();
+        auto* ident = window.findChild<OperatorDialog*>();
         QVERIFY(ident);
         QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(ident->operatorName().isEmpty()); // not showing: nothing happens
@@ -166,7 +166,7 @@ class WindowIntegrationTest : public QObject {
 
     void hiddenSequenceShowsItsMessage() {
         test::ScriptedPrompt prompt;
-        TfMain window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* target = Find<QTabWidget>(&window, "PageControl1");

@@ -11,7 +11,7 @@
 
 #include "analysis/operation_view.h"
 #include "qtui/rows_table_model.h"
-#include "workstation/dialogs/TfOper.h"
+#include "workstation/dialogs/operation_viewer.h"
 #include "workstation/session_model.h"
 
 namespace kovl {
@@ -138,7 +138,7 @@ void OperationalPage::OpenViewerFor(std::string_view caption, bool hasOperation)
     if (!ViewerMayOpen(valid, caption, hasOperation, target.has_value()))
         return;
 
-    TfOper viewer(BuildOperationView(image, target->stamp, target->modeText), this);
+    OperationViewer viewer(BuildOperationView(image, target->stamp, target->modeText), this);
     viewer.setModal(true);
     if (viewerRunner_) {
         viewer.show();

@@ -18,7 +18,7 @@ namespace kovl {
 
 class RowsTableModel;
 class SessionModel;
-class TfOper;
+class OperationViewer;
 
 class OperationalPage : public QWidget {
     Q_OBJECT
@@ -42,7 +42,9 @@ class OperationalPage : public QWidget {
 
     // Runs instead of the modal exec() while set: the viewer is shown, handed over, and
     // released when the runner returns. For tests.
-    void SetViewerRunner(std::function<void(TfOper&)> runner) { viewerRunner_ = std::move(runner); }
+    void SetViewerRunner(std::function<void(OperationViewer&)> runner) {
+        viewerRunner_ = std::move(runner);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,7 +54,7 @@ class OperationalPage : public QWidget {
     void OpenSelected(QTableView* list);
 
     SessionModel& session_;
-    std::function<void(TfOper&)> viewerRunner_;
+    std::function<void(OperationViewer&)> viewerRunner_;
     QTabWidget* subPages_ = nullptr;
     QTableView* last_ = nullptr;
     QTableView* stop_ = nullptr;

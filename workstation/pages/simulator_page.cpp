@@ -20,7 +20,7 @@
 #include "qtui/text_conversion.h"
 #include "simulator/normalisation_grid.h"
 #include "simulator/qt/simulator_server.h"
-#include "workstation/dialogs/TfDatchiki.h"
+#include "workstation/dialogs/sensor_setup_dialog.h"
 #include "workstation/pages/front_panel_widget.h"
 #include "workstation/session_model.h"
 
@@ -44,7 +44,7 @@ SimulatorPage::SimulatorPage(SessionModel& session, LabelSink sendLabel, QWidget
       endpoint_(SimulatorEndpointFromEnvironment()), beep_([] { QApplication::beep(); }) {
     setObjectName(QStringLiteral("tsSimulator"));
     server_ = new SimulatorServer(session_.deviceImage(), this);
-    sensorSetup_ = new TfDatchiki(server_->simulator().ptk(), sendLabel_, this);
+    sensorSetup_ = new SensorSetupDialog(server_->simulator().ptk(), sendLabel_, this);
     BuildControls();
     Connect();
     ShowPrepared();

@@ -26,7 +26,7 @@ namespace kovl {
 class FrontPanelWidget;
 class SessionModel;
 class SimulatorServer;
-class TfDatchiki;
+class SensorSetupDialog;
 
 class SimulatorPage : public QWidget {
     Q_OBJECT
@@ -85,7 +85,7 @@ class SimulatorPage : public QWidget {
     QCheckBox* pair34_ = nullptr;
     QTableWidget* grid_ = nullptr;
     FrontPanelWidget* panel_ = nullptr;
-    TfDatchiki* sensorSetup_ = nullptr;
+    SensorSetupDialog* sensorSetup_ = nullptr;
 };
 
 } // namespace kovl

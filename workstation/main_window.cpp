@@ -1,4 +1,4 @@
-#include "workstation/TfMain.h"
+#include "workstation/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,8 +30,8 @@
 #include "qtui/looks.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "workstation/dialogs/TfIdent.h"
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
+#include "workstation/dialogs/operator_dialog.h"
 #include "workstation/hidden_sequence.h"
 #include "workstation/pages/main_page.h"
 #include "workstation/reading_device_runner.h"
@@ -52,8 +52,8 @@ constexpr int kStartUpFallbackMs = 3000;
 
 } // namespace
 
-TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& executable,
-               QWidget* parent)
+MainWindow::MainWindow(const CommandLine& commandLine, const std::filesystem::path& executable,
+                       QWidget* parent)
     : QMainWindow(parent), commandLine_(commandLine), executable_(executable),
       settingsPath_(SettingsFilePath(executable)), settings_(LoadSettings(settingsPath_)) {
     setObjectName(QStringLiteral("TfMain"));
@@ -72,7 +72,7 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
         startUpMessages_ << Q(DamagedSettingsMessage(settingsPath_));
     // The system's conventions are read once: they stay the same for the whole session.
     session_ = new SessionModel(SystemLocaleFormat(), this);
-    connect(session_, &SessionModel::resultsChanged, this, &TfMain::ShowResults);
+    connect(session_, &SessionModel::resultsChanged, this, &MainWindow::ShowResults);
 
     // "/alt": the second of the programs' looks, before any page is built.
     if (commandLine_.alternativeSkin)
@@ -100,26 +100,26 @@ TfMain::TfMain(const CommandLine& commandLine, const std::filesystem::path& exec
     }
 }
 
-TfMain::~TfMain() = default;
+MainWindow::~MainWindow() = default;
 
-const Results& TfMain::results() const {
+const Results& MainWindow::results() const {
     return session_->results();
 }
 
-const RecorderImage& TfMain::image() const {
+const RecorderImage& MainWindow::image() const {
     return session_->image();
 }
 
-bool TfMain::dataValid() const {
+bool MainWindow::dataValid() const {
     return session_->valid();
 }
 
-void TfMain::CreateDialogs() {
-    ident_ = new TfIdent(this);
-    installer_ = new TfYstanovcshik(this);
+void MainWindow::CreateDialogs() {
+    ident_ = new OperatorDialog(this);
+    installer_ = new InstallerDialog(this);
     installer_->SetEraseVisible(commandLine_.service);
-    connect(installer_, &TfYstanovcshik::installationDateCleared, this,
-            &TfMain::InstallationDateCleared);
+    connect(installer_, &InstallerDialog::installationDateCleared, this,
+            &MainWindow::InstallationDateCleared);
 
     auto* filter = new ShortcutFilter(
         [this] { return ident_; }, [this] { installer_->show(); },
@@ -142,7 +142,7 @@ void TfMain::CreateDialogs() {
 
 // The four panels sit in one row from the left edge. Qt's own status messages would hide them,
 // so hints go to panel 1 instead (see event()).
-void TfMain::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("StatusPanels"));
     auto* layout = new QHBoxLayout(row);
@@ -178,37 +178,37 @@ void TfMain::CreateStatusBar() {
     statusBar()->addWidget(row, 1);
 }
 
-void TfMain::LoadAdjusterFields() {
+void MainWindow::LoadAdjusterFields() {
     adjusterFio_->setText(Q(settings_.fio));
     adjusterPlace_->setText(Q(settings_.mestoR));
     adjusterNumber_->setText(Q(settings_.nomer));
     adjusterValidity_->setText(Q(settings_.srok));
 }
 
-SpecialistInfo TfMain::Specialist() const {
+SpecialistInfo MainWindow::Specialist() const {
     return {Utf8(adjusterFio_->text()), Utf8(adjusterPlace_->text()), Utf8(adjusterNumber_->text()),
             Utf8(adjusterValidity_->text())};
 }
 
-void TfMain::SendLabel(const QString& label) {
+void MainWindow::SendLabel(const QString& label) {
     monitor_->Send(label);
 }
 
-void TfMain::SetStatusText(const QString& text) {
+void MainWindow::SetStatusText(const QString& text) {
     panel1Text_ = text;
     panel1IsPath_ = false;
     hint_.clear(); // news outranks the hint of the button just pressed
     ShowPanel1();
 }
 
-void TfMain::SetStatusPath(const QString& path) {
+void MainWindow::SetStatusPath(const QString& path) {
     panel1Text_ = QDir::toNativeSeparators(path);
     panel1IsPath_ = true;
     hint_.clear();
     ShowPanel1();
 }
 
-void TfMain::ShowPanel1() {
+void MainWindow::ShowPanel1() {
     const int room = std::max(panel1_->width(), kPanelWidths[0]) - 2 * panel1_->frameWidth() - 6;
     const QFontMetrics metrics = panel1_->fontMetrics();
     if (!hint_.isEmpty()) {
@@ -221,12 +221,12 @@ void TfMain::ShowPanel1() {
     panel1_->setToolTip(panel1IsPath_ ? panel1Text_ : QString());
 }
 
-void TfMain::ShowHint(const QString& hint) {
+void MainWindow::ShowHint(const QString& hint) {
     hint_ = hint;
     ShowPanel1();
 }
 
-bool TfMain::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -234,21 +234,21 @@ bool TfMain::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == panel1_ && event->type() == QEvent::Resize)
         ShowPanel1();
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed() && !startUpRun_)
         // After this expose has painted the window.
-        QTimer::singleShot(0, this, &TfMain::RunStartUp);
+        QTimer::singleShot(0, this, &MainWindow::RunStartUp);
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfMain::BringMainToFront() {
+void MainWindow::BringMainToFront() {
     pages_->setCurrentIndex(mainPageIndex_);
 }
 
-void TfMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
         return;
@@ -258,12 +258,12 @@ void TfMain::showEvent(QShowEvent* event) {
     if (QWindow* handle = windowHandle()) {
         handle->installEventFilter(this);
         if (handle->isExposed())
-            QTimer::singleShot(0, this, &TfMain::RunStartUp);
+            QTimer::singleShot(0, this, &MainWindow::RunStartUp);
     }
-    QTimer::singleShot(kStartUpFallbackMs, this, &TfMain::RunStartUp);
+    QTimer::singleShot(kStartUpFallbackMs, this, &MainWindow::RunStartUp);
 }
 
-void TfMain::RunStartUp() {
+void MainWindow::RunStartUp() {
     if (startUpRun_)
         return;
     startUpRun_ = true;
@@ -285,7 +285,7 @@ void TfMain::RunStartUp() {
     emit startUpFinished();
 }
 
-void TfMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.fio = Utf8(adjusterFio_->text());
     settings_.mestoR = Utf8(adjusterPlace_->text());
     settings_.nomer = Utf8(adjusterNumber_->text());
@@ -297,12 +297,12 @@ void TfMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfMain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TfMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (psi_->running())
         return; // the run's reading replaces the image when it ends

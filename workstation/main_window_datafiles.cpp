@@ -10,8 +10,8 @@
 #include "model/data_file.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "workstation/TfMain.h"
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
+#include "workstation/main_window.h"
 #include "workstation/pages/main_page.h"
 #include "workstation/session_model.h"
 
@@ -24,7 +24,7 @@ const QString kDataFilter = QStringLiteral("Файл данных (*.bbu)");
 
 // The documents follow the loads (they test the data themselves); saving and combining need a
 // reading that passed its check, so a refused file does not offer to be saved or combined.
-void TfMain::EnableAfterLoad() {
+void MainWindow::EnableAfterLoad() {
     openPrev_->setEnabled(session_->valid());
     saveData_->setEnabled(session_->valid());
     saveHtml_->setEnabled(true);
@@ -33,12 +33,12 @@ void TfMain::EnableAfterLoad() {
 }
 
 // Loads the file into the session's image. False when it could not be read: then nothing changed.
-bool TfMain::LoadFile(const QString& path) {
+bool MainWindow::LoadFile(const QString& path) {
     return ShowLoad(session_->Load(ToPath(path), commandLine_.skipVersionCheck));
 }
 
 // What a load into the session has to say, from a file or the reading device; false as LoadFile.
-bool TfMain::ShowLoad(const Status& loaded) {
+bool MainWindow::ShowLoad(const Status& loaded) {
     if (!loaded) {
         CurrentPrompt().ShowMessage(this, Q(loaded.message()));
         // A refused data version replaced the image all the same: the pages keep showing the
@@ -50,7 +50,7 @@ bool TfMain::ShowLoad(const Status& loaded) {
 }
 
 // Notices come from the reporting-period step, before anything that can add a message.
-void TfMain::ShowPipelineTexts() {
+void MainWindow::ShowPipelineTexts() {
     Results& results = session_->results();
     const std::vector<std::string> notices = std::move(results.notices);
     const std::vector<std::string> messages = std::move(results.messages);
@@ -63,19 +63,19 @@ void TfMain::ShowPipelineTexts() {
 }
 
 // The pages follow the session themselves; these are the window's own fields and dialogs.
-void TfMain::ShowResults() {
+void MainWindow::ShowResults() {
     const Results& r = session_->results();
     info_->setPlainText(Q(r.infoText));
     installer_->SetTexts({Q(r.installerName), Q(r.installerWorkplace), Q(r.installerCertificate),
                           Q(r.installerCertificateValidity)});
 }
 
-void TfMain::AfterLoad(const QString& path) {
+void MainWindow::AfterLoad(const QString& path) {
     SetStatusPath(path);
     EnableAfterLoad();
 }
 
-void TfMain::OpenChosenFile(const QString& path) {
+void MainWindow::OpenChosenFile(const QString& path) {
     if (!HasDataFileExtension(ToPath(path))) {
         CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
         return;
@@ -84,7 +84,7 @@ void TfMain::OpenChosenFile(const QString& path) {
         AfterLoad(path);
 }
 
-void TfMain::GetFromFileExecute() {
+void MainWindow::GetFromFileExecute() {
     const std::optional<QString> chosen = CurrentPrompt().AskOpenFile(
         this, QStringLiteral("Выбор файла данных регистратора параметров"),
         FromPath(DefaultDataFolder(executable_)), kDataFilter);
@@ -94,7 +94,7 @@ void TfMain::GetFromFileExecute() {
     SendLabel(QStringLiteral("OpenFile"));
 }
 
-void TfMain::SaveDataExecute() {
+void MainWindow::SaveDataExecute() {
     const Results& results = session_->results();
     const QString proposed = Q(ProposedDataFileName(results.eDateCheck, results.eRegNum));
     const std::optional<QString> chosen = CurrentPrompt().AskSaveFile(
@@ -112,7 +112,7 @@ void TfMain::SaveDataExecute() {
     SetStatusPath(*chosen);
 }
 
-void TfMain::OpenPrevExecute() {
+void MainWindow::OpenPrevExecute() {
     const std::optional<QString> chosen =
         CurrentPrompt().AskOpenFile(this, QStringLiteral("Выбор файла данных"),
                                     FromPath(DefaultDataFolder(executable_)), kDataFilter);
@@ -141,7 +141,7 @@ void TfMain::OpenPrevExecute() {
 
 // A typed installation date counts only after a factory check that precedes it and with the
 // installer's identification confirmed; anything else puts the shown date back.
-void TfMain::InstallationDateEntered(const QString& text) {
+void MainWindow::InstallationDateEntered(const QString& text) {
     if (handlingDate_)
         return;
     handlingDate_ = true;
@@ -179,7 +179,7 @@ void TfMain::InstallationDateEntered(const QString& text) {
     handlingDate_ = false;
 }
 
-void TfMain::InstallationDateCleared() {
+void MainWindow::InstallationDateCleared() {
     Results& results = session_->results();
     results.eRegSetup.clear();
     results.regSetupDay = 0;

@@ -16,8 +16,8 @@
 #include "qtui/prompt.h"
 #include "qtui/settings_file.h"
 #include "qtui/text_conversion.h"
-#include "workstation/TfMain.h"
-#include "workstation/dialogs/TfNormir.h"
+#include "workstation/dialogs/normalisation_correction_dialog.h"
+#include "workstation/main_window.h"
 #include "workstation/otk_date_guard.h"
 #include "workstation/pages/main_page.h"
 #include "workstation/pages/operations_page.h"
@@ -27,7 +27,7 @@
 
 namespace kovl {
 
-QWidget* TfMain::CreateOperationsPage() {
+QWidget* MainWindow::CreateOperationsPage() {
     pkrSave_ = new QAction(QStringLiteral("Записать в ПСИ"), this);
     pkrSave_->setObjectName(QStringLiteral("PkrSave"));
     const QString hint = QStringLiteral("Записать данные в Прибор считывания информации");
@@ -51,7 +51,7 @@ QWidget* TfMain::CreateOperationsPage() {
     return operations_;
 }
 
-void TfMain::WireServiceOperations() {
+void MainWindow::WireServiceOperations() {
     const IniFile ini = ReadSettingsFile(settingsPath_);
 
     ReadingDeviceWindow device;
@@ -65,7 +65,7 @@ void TfMain::WireServiceOperations() {
     device.heldWidgets = {operations_->saveToFileButton()};
     psi_ = new ReadingDeviceRunner(std::move(device), ReadingDevicePortSetting(ini), this);
 
-    normir_ = new TfNormir(session_->locale(), this);
+    normir_ = new NormalisationCorrectionDialog(session_->locale(), this);
 
     ServiceWriteBackParts parts;
     parts.window = this;
@@ -85,7 +85,7 @@ void TfMain::WireServiceOperations() {
         ParseOtkNames(ini.ReadString(kOtkNamesSection, kOtkNamesKey, "")));
 }
 
-void TfMain::GetFromCopyrExecute() {
+void MainWindow::GetFromCopyrExecute() {
     ReadingDeviceRunner::Reading reading = psi_->Load();
     if (!reading.attempted)
         return;
@@ -98,7 +98,7 @@ void TfMain::GetFromCopyrExecute() {
 
 // "Коррекция значений нормировки" checked: the dialog on the normalisation list of "Главная"
 // and the mode pages of the image; its OK writes both back.
-bool TfMain::CorrectNormalisation() {
+bool MainWindow::CorrectNormalisation() {
     NormirNominalSource source;
     for (int mode = 1; mode <= kModeCount; ++mode)
         source.modes[static_cast<std::size_t>(mode - 1)] =
@@ -126,7 +126,7 @@ bool TfMain::CorrectNormalisation() {
     return true;
 }
 
-void TfMain::CloseInstallationDate() {
+void MainWindow::CloseInstallationDate() {
     session_->results().regSetupEditable = false;
     mainPage_->installationDateField()->setReadOnly(true);
 }

@@ -34,20 +34,20 @@ class MainPage;
 class OperationsPage;
 class ReadingDeviceRunner;
 class ServiceWriteBack;
-class TfNormir;
+class NormalisationCorrectionDialog;
 class ReportController;
 class TestMonitorClient;
-class TfIdent;
-class TfYstanovcshik;
+class OperatorDialog;
+class InstallerDialog;
 class OperationalPage;
 class SessionModel;
 
-class TfMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    TfMain(const CommandLine& commandLine, const std::filesystem::path& executable,
-           QWidget* parent = nullptr);
-    ~TfMain() override;
+    MainWindow(const CommandLine& commandLine, const std::filesystem::path& executable,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const Results& results() const;
     const RecorderImage& image() const;
@@ -76,7 +76,7 @@ class TfMain : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    // Construction, in TfMain.cpp / TfMain_pages.cpp / TfMain_actions.cpp.
+    // Construction, in main_window.cpp / main_window_pages.cpp / main_window_actions.cpp.
     void CreateActions();
     void CreateStatusBar();
     void CreatePages();
@@ -89,7 +89,7 @@ class TfMain : public QMainWindow {
     QWidget* CreateOperationalPage();
     void CreateDialogs();
     void LoadAdjusterFields();
-    // The reading device and the service operations, in TfMain_service.cpp.
+    // The reading device and the service operations, in main_window_service.cpp.
     void WireServiceOperations();
     bool CorrectNormalisation();
     void CloseInstallationDate();
@@ -101,7 +101,7 @@ class TfMain : public QMainWindow {
     void SaveDataExecute();
     void OpenPrevExecute();
 
-    // Data files, in TfMain_datafiles.cpp.
+    // Data files, in main_window_datafiles.cpp.
     bool LoadFile(const QString& path);
     bool ShowLoad(const Status& loaded);
     void AfterLoad(const QString& path);
@@ -164,14 +164,14 @@ class TfMain : public QMainWindow {
 
     TestMonitorClient* monitor_ = nullptr;
     ReportController* reports_ = nullptr;
-    TfIdent* ident_ = nullptr;
-    TfYstanovcshik* installer_ = nullptr;
+    OperatorDialog* ident_ = nullptr;
+    InstallerDialog* installer_ = nullptr;
 
     QAction* pkrSave_ = nullptr;
     OperationsPage* operations_ = nullptr;
     ReadingDeviceRunner* psi_ = nullptr;
     ServiceWriteBack* writeBack_ = nullptr;
-    TfNormir* normir_ = nullptr;
+    NormalisationCorrectionDialog* normir_ = nullptr;
 };
 
 } // namespace kovl

@@ -19,10 +19,10 @@ class QWidget;
 
 namespace kovl {
 
-class TForm8 : public QDialog {
+class PortChoiceDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit PortChoiceDialog(QWidget* parent = nullptr);
 
     // Shows the ports modally under `anchor` (its bottom-left corner; none: centred on the
     // parent). The chosen index, or nothing when the window was left with Escape.

@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfYstanovcshik.h"
+#include "workstation/dialogs/installer_dialog.h"
 
 #include "qtui/prompt.h"
 
@@ -39,7 +39,7 @@ QPushButton* AddButton(QWidget* owner, QHBoxLayout* row, const char* name, const
 
 } // namespace
 
-TfYstanovcshik::TfYstanovcshik(QWidget* parent)
+InstallerDialog::InstallerDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("TfYstanovcshik"));
@@ -78,33 +78,33 @@ TfYstanovcshik::TfYstanovcshik(QWidget* parent)
     setTabOrder(bDelYstanovka, sBitBtn1);
     setTabOrder(sBitBtn1, sBitBtn2);
 
-    connect(sBitBtn1, &QPushButton::clicked, this, &TfYstanovcshik::Take);
-    connect(sBitBtn2, &QPushButton::clicked, this, &TfYstanovcshik::Cancel);
-    connect(bDelYstanovka, &QPushButton::clicked, this, &TfYstanovcshik::ClearInstallation);
+    connect(sBitBtn1, &QPushButton::clicked, this, &InstallerDialog::Take);
+    connect(sBitBtn2, &QPushButton::clicked, this, &InstallerDialog::Cancel);
+    connect(bDelYstanovka, &QPushButton::clicked, this, &InstallerDialog::ClearInstallation);
 }
 
-void TfYstanovcshik::SetTexts(const std::array<QString, 4>& texts) {
+void InstallerDialog::SetTexts(const std::array<QString, 4>& texts) {
     eFIO_Naladchika->setText(texts[0]);
     eMestoRaboty->setText(texts[1]);
     eNomer_Ydostovereniya->setText(texts[2]);
     eSrokDeistviya->setText(texts[3]);
 }
 
-std::array<QString, 4> TfYstanovcshik::Texts() const {
+std::array<QString, 4> InstallerDialog::Texts() const {
     return {eFIO_Naladchika->text(), eMestoRaboty->text(), eNomer_Ydostovereniya->text(),
             eSrokDeistviya->text()};
 }
 
-void TfYstanovcshik::SetEraseVisible(bool visible) {
+void InstallerDialog::SetEraseVisible(bool visible) {
     bDelYstanovka->setVisible(visible);
 }
 
-void TfYstanovcshik::reject() {
+void InstallerDialog::reject() {
     if (closePermitted_)
         QDialog::reject();
 }
 
-void TfYstanovcshik::closeEvent(QCloseEvent* event) {
+void InstallerDialog::closeEvent(QCloseEvent* event) {
     if (!closePermitted_) {
         event->ignore();
         return;
@@ -112,7 +112,7 @@ void TfYstanovcshik::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TfYstanovcshik::Take() {
+void InstallerDialog::Take() {
     const auto texts = Texts();
     // Blanks are a text too: only a field left empty stops the dialog.
     if (std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); })) {
@@ -124,12 +124,12 @@ void TfYstanovcshik::Take() {
     accept();
 }
 
-void TfYstanovcshik::Cancel() {
+void InstallerDialog::Cancel() {
     closePermitted_ = true;
     reject();
 }
 
-void TfYstanovcshik::ClearInstallation() {
+void InstallerDialog::ClearInstallation() {
     for (QLineEdit* edit : {eFIO_Naladchika, eMestoRaboty, eNomer_Ydostovereniya, eSrokDeistviya})
         edit->clear();
     emit installationDateCleared();

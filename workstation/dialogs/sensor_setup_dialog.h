@@ -16,9 +16,9 @@ class QCheckBox;
 namespace kovl {
 
 class PtkBoardThumbnail;
-class TfPTK;
+class PtkSetupDialog;
 
-class TfDatchiki : public QDialog {
+class SensorSetupDialog : public QDialog {
     Q_OBJECT
   public:
     using LabelSink = std::function<void(const QString&)>;
@@ -26,7 +26,7 @@ class TfDatchiki : public QDialog {
     using ModalRunner = std::function<void(QDialog&)>;
 
     // The setup must outlive the dialog.
-    TfDatchiki(PtkSetup& setup, LabelSink sendLabel, QWidget* parent = nullptr);
+    SensorSetupDialog(PtkSetup& setup, LabelSink sendLabel, QWidget* parent = nullptr);
 
     void SetModalRunner(ModalRunner runner) { runner_ = std::move(runner); }
     // The power boxes from the setup.
@@ -44,7 +44,7 @@ class TfDatchiki : public QDialog {
     PtkSetup& setup_;
     LabelSink sendLabel_;
     ModalRunner runner_;
-    TfPTK* board_ = nullptr;
+    PtkSetupDialog* board_ = nullptr;
 };
 
 } // namespace kovl

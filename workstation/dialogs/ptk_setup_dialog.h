@@ -18,13 +18,13 @@ namespace kovl {
 class PtkContacts;
 class PtkSwitch;
 
-class TfPTK : public QDialog {
+class PtkSetupDialog : public QDialog {
     Q_OBJECT
   public:
     using LabelSink = std::function<void(const QString&)>;
 
     // The setup must outlive the dialog.
-    TfPTK(PtkSetup& setup, LabelSink sendLabel, QWidget* parent = nullptr);
+    PtkSetupDialog(PtkSetup& setup, LabelSink sendLabel, QWidget* parent = nullptr);
 
     // The board (0..3) the next showing is about.
     void SetBoard(std::size_t board);

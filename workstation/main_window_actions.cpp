@@ -8,7 +8,7 @@
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "workstation/TfMain.h"
+#include "workstation/main_window.h"
 
 namespace kovl {
 namespace {
@@ -35,7 +35,7 @@ QToolButton* ReportButton(QToolBar* bar, const char* name, const QString& captio
 
 } // namespace
 
-void TfMain::CreateActions() {
+void MainWindow::CreateActions() {
     QToolBar* bar = addToolBar(QStringLiteral("Панель инструментов"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
@@ -52,22 +52,22 @@ void TfMain::CreateActions() {
         return action;
     };
 
-    getFromCopyr_ = makeAction("GetFromCopyr", QStringLiteral("Загрузить"),
-                               QStringLiteral("Загрузить данные из ПСИ"),
-                               QKeySequence(Qt::CTRL | Qt::Key_L), &TfMain::GetFromCopyrExecute);
+    getFromCopyr_ = makeAction(
+        "GetFromCopyr", QStringLiteral("Загрузить"), QStringLiteral("Загрузить данные из ПСИ"),
+        QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::GetFromCopyrExecute);
     getFromFile_ = makeAction("GetFromFile", QStringLiteral("Открыть"),
                               QStringLiteral("Открыть файл данных регистратора"),
-                              QKeySequence::Open, &TfMain::GetFromFileExecute);
+                              QKeySequence::Open, &MainWindow::GetFromFileExecute);
     saveData_ = makeAction("SaveData", QStringLiteral("Сохранить"),
                            QStringLiteral("Сохранить файл данных регистратора"), QKeySequence::Save,
-                           &TfMain::SaveDataExecute);
+                           &MainWindow::SaveDataExecute);
     // Until a reading is loaded there is nothing to save (it would be an all-zero image) and
     // nothing to combine with a previous file.
     saveData_->setEnabled(false);
     bar->addSeparator();
     openPrev_ = makeAction("OpenPrev", QStringLiteral("Начало"),
                            QStringLiteral("Выбор файла данных начала отчетного периода"),
-                           QKeySequence(Qt::CTRL | Qt::Key_B), &TfMain::OpenPrevExecute);
+                           QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::OpenPrevExecute);
     openPrev_->setEnabled(false);
     preview_ = ReportButton(bar, "tbPreview", QStringLiteral("Просмотр"),
                             QStringLiteral("Просмотр протоколов обработки информации РП"),
@@ -80,14 +80,14 @@ void TfMain::CreateActions() {
         QStringLiteral("Сохранить протоколы обработки информации РП в файле формата HTML"),
         QKeySequence(Qt::CTRL | Qt::Key_H));
     help_ = makeAction("Help", QStringLiteral("Справка"), QStringLiteral("Вызов файла справки"),
-                       QKeySequence::HelpContents, &TfMain::HelpExecute);
+                       QKeySequence::HelpContents, &MainWindow::HelpExecute);
     bar->addSeparator();
     shutDown_ = makeAction("ShutDown", QStringLiteral("Выход"),
                            QStringLiteral("Прекращение работы программы"),
                            QKeySequence(Qt::ALT | Qt::Key_X), &QWidget::close);
 }
 
-void TfMain::HelpExecute() {
+void MainWindow::HelpExecute() {
     const QString help = FromPath(executable_.parent_path() / "registrator.html");
     if (!QFileInfo(help).isFile()) {
         CurrentPrompt().ShowMessage(this, QStringLiteral("Файл справки не найден: ") + help);

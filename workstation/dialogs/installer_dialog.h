@@ -13,10 +13,10 @@ class QPushButton;
 
 namespace kovl {
 
-class TfYstanovcshik : public QDialog {
+class InstallerDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TfYstanovcshik(QWidget* parent = nullptr);
+    explicit InstallerDialog(QWidget* parent = nullptr);
 
     // Name, place of work, certificate, certificate validity.
     void SetTexts(const std::array<QString, 4>& texts);

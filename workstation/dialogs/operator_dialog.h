@@ -13,10 +13,10 @@ namespace kovl {
 // Put before and after the recorder number to form the recorder's own access code.
 inline constexpr char16_t kRecorderCodeMark = u'*';
 
-class TfIdent : public QDialog {
+class OperatorDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TfIdent(QWidget* parent = nullptr);
+    explicit OperatorDialog(QWidget* parent = nullptr);
 
     // Fills the fields for a new identification: the recorder's own code and the adjuster.
     void Prepare(const QString& recorderNumber, const QString& adjusterFullName);

@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfPTK.h"
+#include "workstation/dialogs/ptk_setup_dialog.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -23,7 +23,7 @@ template <class T> T* Place(T* part, const char* name, const QRect& where) {
 
 } // namespace
 
-TfPTK::TfPTK(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
+PtkSetupDialog::PtkSetupDialog(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       setup_(setup), sendLabel_(std::move(sendLabel)) {
@@ -66,17 +66,17 @@ TfPTK::TfPTK(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
     setTabOrder(Shape1, Shape4);
 
     for (PtkSwitch* part : {A0, A1, N, M})
-        connect(part, &PtkSwitch::clicked, this, &TfPTK::SwitchClicked);
-    connect(Shape4, &PtkContacts::clicked, this, &TfPTK::PowerClicked);
+        connect(part, &PtkSwitch::clicked, this, &PtkSetupDialog::SwitchClicked);
+    connect(Shape4, &PtkContacts::clicked, this, &PtkSetupDialog::PowerClicked);
     // The sensor contacts only toggle their picture (QAbstractButton does that by itself).
 }
 
-void TfPTK::SetBoard(std::size_t board) {
+void PtkSetupDialog::SetBoard(std::size_t board) {
     if (board < kPtkBoardCount)
         board_ = board;
 }
 
-void TfPTK::showEvent(QShowEvent* event) {
+void PtkSetupDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -93,29 +93,29 @@ void TfPTK::showEvent(QShowEvent* event) {
     A0->setFocus();
 }
 
-void TfPTK::done(int result) {
+void PtkSetupDialog::done(int result) {
     if (sendLabel_)
         sendLabel_(QStringLiteral("PTK_CLOSE%1").arg(board_));
     QDialog::done(result);
 }
 
-void TfPTK::paintEvent(QPaintEvent*) {
+void PtkSetupDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintPtkBoard(painter, rect());
 }
 
-void TfPTK::ShowChannelContacts() {
+void PtkSetupDialog::ShowChannelContacts() {
     Shape1->setChecked(M->isChecked());
     Shape2->setChecked(true);
 }
 
-void TfPTK::SwitchClicked() {
+void PtkSetupDialog::SwitchClicked() {
     const PtkSwitches switches{A0->isChecked(), A1->isChecked(), N->isChecked(), M->isChecked()};
     ApplyBoardSwitches(setup_, board_, switches);
     ShowChannelContacts();
 }
 
-void TfPTK::PowerClicked() {
+void PtkSetupDialog::PowerClicked() {
     // The button has toggled itself: filled now means powered.
     setup_.power[board_] = Shape4->isChecked();
     emit powerChanged(board_);

@@ -15,10 +15,10 @@ class QTreeWidget;
 
 namespace kovl {
 
-class TfNormir : public QDialog {
+class NormalisationCorrectionDialog : public QDialog {
     Q_OBJECT
   public:
-    TfNormir(LocaleFormat locale, QWidget* parent = nullptr);
+    NormalisationCorrectionDialog(LocaleFormat locale, QWidget* parent = nullptr);
 
     // Shows the dialog modally on a working copy of `lvCalibr`. OK ("Ввод"): the rows and the
     // normalisation block in `page0` rewritten, true. Cancel: both unchanged, false.

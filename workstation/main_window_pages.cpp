@@ -10,7 +10,7 @@
 
 #include "config/widgets/port_settings_form.h"
 #include "qtui/text_conversion.h"
-#include "workstation/TfMain.h"
+#include "workstation/main_window.h"
 #include "workstation/pages/global_settings_page.h"
 #include "workstation/pages/image_grid_page.h"
 #include "workstation/pages/io_ports_page.h"
@@ -48,13 +48,14 @@ QLineEdit* AdjusterField(QGridLayout* grid, int row, const char* name, const QSt
 
 } // namespace
 
-void TfMain::CreatePages() {
+void MainWindow::CreatePages() {
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
 
     mainPage_ = new MainPage(*session_);
     mainPage_->setObjectName(QStringLiteral("tsMain"));
-    connect(mainPage_, &MainPage::installationDateEntered, this, &TfMain::InstallationDateEntered);
+    connect(mainPage_, &MainPage::installationDateEntered, this,
+            &MainWindow::InstallationDateEntered);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("tsMainScroll"));
     scroll->setWidgetResizable(true);
@@ -86,7 +87,7 @@ void TfMain::CreatePages() {
     setCentralWidget(pages_);
 }
 
-QWidget* TfMain::CreateServicePage() {
+QWidget* MainWindow::CreateServicePage() {
     servicePages_ = new QTabWidget;
     servicePages_->setObjectName(QStringLiteral("PageControl2"));
     servicePages_->addTab(CreateOperationsPage(), QStringLiteral("Выбор операции"));
@@ -116,7 +117,7 @@ QWidget* TfMain::CreateServicePage() {
     return servicePages_;
 }
 
-QWidget* TfMain::CreateModesPage() {
+QWidget* MainWindow::CreateModesPage() {
     auto* access = new ServiceAccessPanel([this] { return Q(settings_.serviceCode); });
     auto* page = new ModesPage(*session_, access, commandLine_.service,
                                [this](const QString& label) { SendLabel(label); });
@@ -124,7 +125,7 @@ QWidget* TfMain::CreateModesPage() {
     return page;
 }
 
-QWidget* TfMain::CreateExtraPage() {
+QWidget* MainWindow::CreateExtraPage() {
     extraPages_ = new QTabWidget;
     extraPages_->setObjectName(QStringLiteral("PageControl3"));
     // The global settings store the preliminary stop and the filters as "Дополнительные
@@ -144,13 +145,13 @@ QWidget* TfMain::CreateExtraPage() {
     return extraPages_;
 }
 
-QWidget* TfMain::CreateStatisticsPage() {
+QWidget* MainWindow::CreateStatisticsPage() {
     auto* statistics = new StatisticsPage(*session_);
     statistics->SetPictureFolder(FromPath(ProgramFolder(executable_)));
     return statistics;
 }
 
-QWidget* TfMain::CreateOperationalPage() {
+QWidget* MainWindow::CreateOperationalPage() {
     operational_ = new OperationalPage(*session_);
     auto* period = new PeriodPage(
         *session_, [this] { return Specialist(); }, FromPath(ProgramFolder(executable_)));
@@ -162,7 +163,7 @@ QWidget* TfMain::CreateOperationalPage() {
     return operational_;
 }
 
-QWidget* TfMain::CreateInfoPage() {
+QWidget* MainWindow::CreateInfoPage() {
     auto* page = EmptyPage("tsInfo");
     auto* layout = new QVBoxLayout(page);
     info_ = new QPlainTextEdit;

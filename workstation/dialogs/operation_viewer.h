@@ -18,14 +18,14 @@ namespace kovl {
 
 class ChartWidget;
 
-class TfOper : public QDialog {
+class OperationViewer : public QDialog {
     Q_OBJECT
 
   public:
     // Shows `view` as built; an operation that was not found leaves the chart empty and its
     // message is shown when the viewer first appears.
-    explicit TfOper(const OperationView& view, QWidget* parent = nullptr);
-    ~TfOper() override;
+    explicit OperationViewer(const OperationView& view, QWidget* parent = nullptr);
+    ~OperationViewer() override;
 
     const OperationView& View() const { return view_; }
     ChartWidget* Chart() const { return chart_; }

@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfIdent.h"
+#include "workstation/dialogs/operator_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 namespace kovl {
 
-TfIdent::TfIdent(QWidget* parent) : QDialog(parent) {
+OperatorDialog::OperatorDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfIdent"));
     setWindowTitle(QStringLiteral("Идентификация"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -54,14 +54,14 @@ TfIdent::TfIdent(QWidget* parent) : QDialog(parent) {
     setTabOrder(bOK_, bCancel);
 
     // Both fields count, so a cleared code disables OK as much as a cleared name does.
-    connect(eOperator, &QLineEdit::textChanged, this, &TfIdent::UpdateOk);
-    connect(ePassword, &QLineEdit::textChanged, this, &TfIdent::UpdateOk);
-    connect(bOK_, &QPushButton::clicked, this, &TfIdent::Confirm);
+    connect(eOperator, &QLineEdit::textChanged, this, &OperatorDialog::UpdateOk);
+    connect(ePassword, &QLineEdit::textChanged, this, &OperatorDialog::UpdateOk);
+    connect(bOK_, &QPushButton::clicked, this, &OperatorDialog::Confirm);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateOk();
 }
 
-void TfIdent::Prepare(const QString& recorderNumber, const QString& adjusterFullName) {
+void OperatorDialog::Prepare(const QString& recorderNumber, const QString& adjusterFullName) {
     // The field keeps at most 8 characters, as many as the recorder's code field holds.
     recorderCode_ = kRecorderCodeMark + recorderNumber + kRecorderCodeMark;
     pendingServiceAccess_ = false;
@@ -70,7 +70,8 @@ void TfIdent::Prepare(const QString& recorderNumber, const QString& adjusterFull
     UpdateOk();
 }
 
-void TfIdent::ConfirmWithServiceAccess(const QString& operatorName, const QString& serviceCode) {
+void OperatorDialog::ConfirmWithServiceAccess(const QString& operatorName,
+                                              const QString& serviceCode) {
     eOperator->setText(operatorName);
     ePassword->setText(serviceCode);
     pendingServiceAccess_ = true;
@@ -78,11 +79,11 @@ void TfIdent::ConfirmWithServiceAccess(const QString& operatorName, const QStrin
     pendingServiceAccess_ = false;
 }
 
-void TfIdent::UpdateOk() {
+void OperatorDialog::UpdateOk() {
     bOK_->setEnabled(!eOperator->text().isEmpty() && !ePassword->text().isEmpty());
 }
 
-void TfIdent::Confirm() {
+void OperatorDialog::Confirm() {
     if (eOperator->text().isEmpty() || ePassword->text().isEmpty())
         return;
     accessCode_ = ePassword->text();

@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfOper.h"
+#include "workstation/dialogs/operation_viewer.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -53,7 +53,8 @@ QPushButton* Button(const char* name, const QString& text, const QString& hint) 
 
 } // namespace
 
-TfOper::TfOper(const OperationView& view, QWidget* parent) : QDialog(parent), view_(view) {
+OperationViewer::OperationViewer(const OperationView& view, QWidget* parent)
+    : QDialog(parent), view_(view) {
     setObjectName(QStringLiteral("TfOper"));
     setWindowTitle(QStringLiteral("Оперативная информация"));
     resize(1000, 600);
@@ -104,20 +105,20 @@ TfOper::TfOper(const OperationView& view, QWidget* parent) : QDialog(parent), vi
 
     FillChart();
 
-    connect(show_, &QListWidget::itemChanged, this, &TfOper::CheckChanged);
-    connect(allOff, &QPushButton::clicked, this, &TfOper::AllOff);
+    connect(show_, &QListWidget::itemChanged, this, &OperationViewer::CheckChanged);
+    connect(allOff, &QPushButton::clicked, this, &OperationViewer::AllOff);
     connect(page_, &QButtonGroup::idClicked, this, [this](int) { ApplyPage(); });
     connect(view3D_, &QButtonGroup::idClicked, this,
             [this](int id) { chart_->Set3D(id == kView3DOn); });
-    connect(chart_, &ChartWidget::viewChanged, this, &TfOper::AdaptToVisibleRange);
-    connect(print, &QPushButton::clicked, this, &TfOper::PrintChart);
-    connect(save, &QPushButton::clicked, this, &TfOper::SaveChart);
-    connect(exit, &QPushButton::clicked, this, &TfOper::reject);
+    connect(chart_, &ChartWidget::viewChanged, this, &OperationViewer::AdaptToVisibleRange);
+    connect(print, &QPushButton::clicked, this, &OperationViewer::PrintChart);
+    connect(save, &QPushButton::clicked, this, &OperationViewer::SaveChart);
+    connect(exit, &QPushButton::clicked, this, &OperationViewer::reject);
 }
 
-TfOper::~TfOper() = default;
+OperationViewer::~OperationViewer() = default;
 
-void TfOper::FillChart() {
+void OperationViewer::FillChart() {
     chart_->SetAxisTitles(QStringLiteral("Время, с"), QStringLiteral("Нагрузка, %"));
     chart_->SetTitle(Q(view_.title));
     chart_->SetPanningEnabled(true);
@@ -146,18 +147,18 @@ void TfOper::FillChart() {
     ApplyPage();
 }
 
-std::vector<bool> TfOper::Shown() const {
+std::vector<bool> OperationViewer::Shown() const {
     std::vector<bool> shown;
     for (int i = 0; i < show_->count(); ++i)
         shown.push_back(show_->item(i)->checkState() == Qt::Checked);
     return shown;
 }
 
-void TfOper::CheckChanged(QListWidgetItem*) {
+void OperationViewer::CheckChanged(QListWidgetItem*) {
     ApplyChecks();
 }
 
-void TfOper::AllOff() {
+void OperationViewer::AllOff() {
     {
         const QSignalBlocker blocker(show_);
         for (int i = 0; i < show_->count(); ++i)
@@ -167,7 +168,7 @@ void TfOper::AllOff() {
     ApplyChecks();
 }
 
-void TfOper::ApplyChecks() {
+void OperationViewer::ApplyChecks() {
     const std::vector<bool> shown = Shown();
     for (std::size_t s = 0; s < shown.size() && static_cast<int>(s) < chart_->SeriesCount(); ++s)
         chart_->SetSeriesVisible(static_cast<int>(s), shown[s]);
@@ -175,7 +176,7 @@ void TfOper::ApplyChecks() {
     chart_->SetLeftAxisTitleVisible(LeftAxisTitleVisible(shown));
 }
 
-void TfOper::ApplyPage() {
+void OperationViewer::ApplyPage() {
     const std::size_t count = view_.series[0].points.size();
     const double last = count == 0 ? 0 : static_cast<double>(count - 1);
     const std::size_t perPage = PointsPerPage(page_->checkedId());
@@ -191,7 +192,7 @@ void TfOper::ApplyPage() {
     AdaptToVisibleRange();
 }
 
-void TfOper::AdaptToVisibleRange() {
+void OperationViewer::AdaptToVisibleRange() {
     chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, Shown()));
     const auto [from, to] = chart_->BottomAxisRange();
     const double seconds = to - from;
@@ -201,14 +202,14 @@ void TfOper::AdaptToVisibleRange() {
     chart_->SetBottomLabelsVisible(seconds <= kBottomLabelSeconds);
 }
 
-void TfOper::PrintChart() {
+void OperationViewer::PrintChart() {
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Landscape);
     if (CurrentPrompt().AskPrinter(this, printer))
         chart_->Print(printer);
 }
 
-void TfOper::SaveChart() {
+void OperationViewer::SaveChart() {
     const std::optional<QString> path = CurrentPrompt().AskSaveFile(
         this, QStringLiteral("Сохранение графика"), QString(), QString(),
         QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
@@ -216,7 +217,7 @@ void TfOper::SaveChart() {
         chart_->SaveBitmap(*path);
 }
 
-void TfOper::showEvent(QShowEvent* event) {
+void OperationViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!view_.found && !messageShown_) {
         messageShown_ = true;
@@ -224,7 +225,7 @@ void TfOper::showEvent(QShowEvent* event) {
     }
 }
 
-void TfOper::done(int result) {
+void OperationViewer::done(int result) {
     chart_->Clear();
     QDialog::done(result);
 }

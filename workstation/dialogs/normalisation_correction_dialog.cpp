@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfNormir.h"
+#include "workstation/dialogs/normalisation_correction_dialog.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -38,7 +38,7 @@ QLabel* Caption(const QString& text, QWidget* buddy) {
 
 } // namespace
 
-TfNormir::TfNormir(LocaleFormat locale, QWidget* parent)
+NormalisationCorrectionDialog::NormalisationCorrectionDialog(LocaleFormat locale, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       locale_(std::move(locale)) {
@@ -142,20 +142,21 @@ TfNormir::TfNormir(LocaleFormat locale, QWidget* parent)
     FilterNumberKeys(eNom, locale_, {TypedKeys::Number});
     FilterNumberKeys(eReal, locale_, {TypedKeys::Number});
 
-    connect(lvSens, &QTreeWidget::currentItemChanged, this, &TfNormir::RowSelected);
+    connect(lvSens, &QTreeWidget::currentItemChanged, this,
+            &NormalisationCorrectionDialog::RowSelected);
     connect(eQo, &QLineEdit::editingFinished, this, [this] { LeaveValue(); });
     connect(eQnom, &QLineEdit::editingFinished, this, [this] { LeaveValue(); });
     connect(eNom, &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.eNom = Utf8(text); });
     connect(eReal, &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.eReal = Utf8(text); });
-    connect(sbScale, &QPushButton::clicked, this, &TfNormir::Recompute);
-    connect(bbUpdate, &QPushButton::clicked, this, &TfNormir::Accept);
+    connect(sbScale, &QPushButton::clicked, this, &NormalisationCorrectionDialog::Recompute);
+    connect(bbUpdate, &QPushButton::clicked, this, &NormalisationCorrectionDialog::Accept);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TfNormir::Run(CalibrationRows& lvCalibr, const NormirNominalSource& source,
-                   MutableBytes page0) {
+bool NormalisationCorrectionDialog::Run(CalibrationRows& lvCalibr,
+                                        const NormirNominalSource& source, MutableBytes page0) {
     rows_ = &lvCalibr;
     page0_ = page0;
     source_ = source;
@@ -169,7 +170,7 @@ bool TfNormir::Run(CalibrationRows& lvCalibr, const NormirNominalSource& source,
     return accepted;
 }
 
-void TfNormir::ShowRows() {
+void NormalisationCorrectionDialog::ShowRows() {
     showing_ = true;
     for (std::size_t row = 0; row < kNormirRowCount; ++row) {
         QTreeWidgetItem* item = lvSens->topLevelItem(static_cast<int>(row));
@@ -184,7 +185,7 @@ void TfNormir::ShowRows() {
     showing_ = false;
 }
 
-void TfNormir::ShowForm() {
+void NormalisationCorrectionDialog::ShowForm() {
     eSensor->setText(Q(form_.eSensor));
     eQo->setText(Q(form_.eQo));
     eQnom->setText(Q(form_.eQnom));
@@ -193,7 +194,7 @@ void TfNormir::ShowForm() {
     sbScale->setEnabled(form_.sbScaleEnabled);
 }
 
-void TfNormir::RowSelected() {
+void NormalisationCorrectionDialog::RowSelected() {
     if (showing_)
         return;
     const int row = lvSens->indexOfTopLevelItem(lvSens->currentItem());
@@ -205,7 +206,7 @@ void TfNormir::RowSelected() {
 
 // Leaving eQo or eQnom (or Enter in them): both values into the selected row. False when they
 // were refused and put back.
-bool TfNormir::LeaveValue() {
+bool NormalisationCorrectionDialog::LeaveValue() {
     // A field left because the dialog closed (Escape) has nothing more to say.
     if (leaving_ || !isVisible())
         return true;
@@ -221,7 +222,7 @@ bool TfNormir::LeaveValue() {
     return stored.ok();
 }
 
-void TfNormir::Recompute() {
+void NormalisationCorrectionDialog::Recompute() {
     form_.eQo = Utf8(eQo->text());
     form_.eQnom = Utf8(eQnom->text());
     form_.eNom = Utf8(eNom->text());
@@ -231,7 +232,7 @@ void TfNormir::Recompute() {
     ShowForm();
 }
 
-void TfNormir::Accept() {
+void NormalisationCorrectionDialog::Accept() {
     if (!rows_)
         return;
     // A value still being typed counts as left.

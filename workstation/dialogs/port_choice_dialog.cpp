@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TForm8.h"
+#include "workstation/dialogs/port_choice_dialog.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +19,8 @@ constexpr int kExtraHeight = 17;
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+PortChoiceDialog::PortChoiceDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TForm8"));
     const QString caption = QStringLiteral("Выбрать СОМ порт");
     setWindowTitle(caption);
@@ -54,10 +55,11 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm8::Take);
+    connect(Button1, &QPushButton::clicked, this, &PortChoiceDialog::Take);
 }
 
-std::optional<std::size_t> TForm8::Ask(const std::vector<std::string>& ports, QWidget* anchor) {
+std::optional<std::size_t> PortChoiceDialog::Ask(const std::vector<std::string>& ports,
+                                                 QWidget* anchor) {
     Fill(ports);
     chosen_.reset();
     // 20 pixels per entry, the button panel and 17 more; never less than the entries need,
@@ -77,7 +79,7 @@ std::optional<std::size_t> TForm8::Ask(const std::vector<std::string>& ports, QW
     return chosen_;
 }
 
-void TForm8::Fill(const std::vector<std::string>& ports) {
+void PortChoiceDialog::Fill(const std::vector<std::string>& ports) {
     Empty();
     int id = 0;
     for (const std::string& port : ports) {
@@ -96,14 +98,14 @@ void TForm8::Fill(const std::vector<std::string>& ports) {
         setTabOrder(previous, Button1);
 }
 
-void TForm8::Empty() {
+void PortChoiceDialog::Empty() {
     for (QAbstractButton* entry : choices_->buttons()) {
         choices_->removeButton(entry);
         delete entry;
     }
 }
 
-void TForm8::Take() {
+void PortChoiceDialog::Take() {
     const int id = choices_->checkedId();
     if (id >= 0)
         chosen_ = static_cast<std::size_t>(id);

@@ -1,4 +1,4 @@
-#include "workstation/dialogs/TfDatchiki.h"
+#include "workstation/dialogs/sensor_setup_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,19 +7,19 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "workstation/dialogs/TfPTK.h"
 #include "workstation/dialogs/ptk_board_picture.h"
+#include "workstation/dialogs/ptk_setup_dialog.h"
 
 namespace kovl {
 
-TfDatchiki::TfDatchiki(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
+SensorSetupDialog::SensorSetupDialog(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       setup_(setup), sendLabel_(std::move(sendLabel)) {
     setObjectName(QStringLiteral("TfDatchiki"));
     setWindowTitle(QStringLiteral("Настройка ПТК"));
-    board_ = new TfPTK(setup_, sendLabel_, this);
-    connect(board_, &TfPTK::powerChanged, this, &TfDatchiki::Refresh);
+    board_ = new PtkSetupDialog(setup_, sendLabel_, this);
+    connect(board_, &PtkSetupDialog::powerChanged, this, &SensorSetupDialog::Refresh);
 
     auto* layout = new QVBoxLayout(this);
     QWidget* previous = nullptr;
@@ -49,14 +49,14 @@ TfDatchiki::TfDatchiki(PtkSetup& setup, LabelSink sendLabel, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TfDatchiki::Refresh() {
+void SensorSetupDialog::Refresh() {
     for (std::size_t b = 0; b < kPtkBoardCount; ++b) {
         const QSignalBlocker blocker(CheckD[b]);
         CheckD[b]->setChecked(setup_.power[b]);
     }
 }
 
-void TfDatchiki::OpenBoard(std::size_t board) {
+void SensorSetupDialog::OpenBoard(std::size_t board) {
     if (board >= kPtkBoardCount)
         return;
     board_->SetBoard(board);
@@ -67,7 +67,7 @@ void TfDatchiki::OpenBoard(std::size_t board) {
     Refresh();
 }
 
-void TfDatchiki::showEvent(QShowEvent* event) {
+void SensorSetupDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;

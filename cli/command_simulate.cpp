@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/event_loop.h"
+#include "simulator/qt/listen_address.h"
 #include "simulator/qt/simulator_server.h"
 
 namespace kovl::cli {
@@ -21,7 +23,7 @@ namespace {
 struct SimulateOptions {
     std::string image;
     int port = SimulatorServer::kDefaultPort;
-    std::string bind = "127.0.0.1";
+    std::string bind = kDefaultListenAddress;
     int mode = 1;
     bool run = false;
     bool skipVersionCheck = false;
@@ -47,17 +49,10 @@ bool InstallStopSignals() {
     return true;
 }
 
-bool ParseBindAddress(const std::string& text, QHostAddress& address) {
-    if (text == "localhost") {
-        address = QHostAddress(QHostAddress::LocalHost);
-        return true;
-    }
-    return address.setAddress(QString::fromStdString(text));
-}
-
 int RunSimulator(const SimulateOptions& options) {
-    QHostAddress address;
-    if (!ParseBindAddress(options.bind, address))
+    const std::optional<QHostAddress> address =
+        ParseListenAddress(QString::fromStdString(options.bind));
+    if (!address)
         return PrintError("Неверный адрес: " + options.bind, kExitUsage);
     LoadResult loaded = LoadImageForCommand(options.image, options.skipVersionCheck);
     if (loaded.exitCode != kExitOk)
@@ -68,7 +63,7 @@ int RunSimulator(const SimulateOptions& options) {
     EnsureEventLoop();
     SimulatorServer server(*loaded.loaded.image);
     server.setCurrentMode(options.mode - 1);
-    const Status listening = server.listen(address, static_cast<quint16>(options.port));
+    const Status listening = server.listen(*address, static_cast<quint16>(options.port));
     if (!listening)
         return PrintError(listening.message(), kExitFileError);
     if (options.run)
@@ -95,7 +90,10 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     command->add_option("--port", options->port, "TCP port; 0 picks a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
-    command->add_option("--bind", options->bind, "Address to listen on")->capture_default_str();
+    command
+        ->add_option("--bind", options->bind,
+                     "Address to listen on (0.0.0.0: every interface, open to the network)")
+        ->capture_default_str();
     command->add_option("--mode", options->mode, "Current mode 1..4")
         ->check(CLI::Range(1, 4))
         ->capture_default_str();

@@ -231,6 +231,154 @@ void ImageSeeds(SeedWriter& out) {
               Bytes{1, 0, 1, 2, 1, 0x30, 0x00, 0x10, 0x00, 3, 0, 5, 0, 0x10, 0x27, 0});
 }
 
+// The operations of fuzz_simulator: a flags byte, then operation + 11 * (client - 1) and the
+// operation's fields.
+class SimulatorOps {
+  public:
+    enum Operation : std::uint8_t {
+        kRaw,
+        kRequest,
+        kClose,
+        kMonotonicStep,
+        kDateTime,
+        kSensorTick,
+        kModelTick,
+        kSwitch,
+        kMode,
+        kTrackBar,
+        kPtk,
+        kOperationCount
+    };
+    // Request flags.
+    static constexpr std::uint8_t kAsDataBlock = 1, kSplit = 2, kSensorsCrc = 4;
+
+    explicit SimulatorOps(std::uint8_t flags) : bytes_{flags} {}
+
+    SimulatorOps& Op(Operation operation, std::initializer_list<std::uint8_t> fields = {},
+                     int client = 1) {
+        bytes_.push_back(static_cast<std::uint8_t>(operation + kOperationCount * (client - 1)));
+        bytes_.insert(bytes_.end(), fields.begin(), fields.end());
+        return *this;
+    }
+    SimulatorOps& Raw(ConstBytes event, int client = 1) {
+        Op(kRaw, {Low(event.size()), High(event.size())}, client);
+        bytes_.insert(bytes_.end(), event.begin(), event.end());
+        return *this;
+    }
+    SimulatorOps& Request(std::uint8_t function, std::uint16_t page, std::uint8_t subCode,
+                          std::uint16_t length, std::uint8_t flags = 0, ConstBytes payload = {},
+                          int client = 1) {
+        Op(kRequest,
+           {function, Low(page), High(page), subCode, Low(length), High(length), flags,
+            Low(payload.size()), High(payload.size())},
+           client);
+        bytes_.insert(bytes_.end(), payload.begin(), payload.end());
+        return *this;
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+  private:
+    static std::uint8_t Low(std::size_t value) { return static_cast<std::uint8_t>(value); }
+    static std::uint8_t High(std::size_t value) { return static_cast<std::uint8_t>(value >> 8); }
+
+    Bytes bytes_;
+};
+
+void SimulatorSeeds(SeedWriter& out, const RecorderImage& sample) {
+    using Ops = SimulatorOps;
+    // What KOVL_WIFI does to read the recorder, with a page beyond the image among them.
+    out.Write("fuzz_simulator", "read_image",
+              Ops(0)
+                  .Raw(ReadinessRequest())
+                  .Request(kFunctionRead, 0, 0, 529)
+                  .Request(kFunctionRead, 745, 0, 529)
+                  .Request(kFunctionRead, 746, 0, 529)
+                  .Raw(ReadClockRequest())
+                  .Raw(StatusRequestMonitoring())
+                  .Raw(StatusRequestService())
+                  .bytes());
+    Bytes pattern(kPageSize);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    out.Write("fuzz_simulator", "write_two_events",
+              Ops(1)
+                  .Request(kFunctionWrite, 200, 0, 529, Ops::kAsDataBlock | Ops::kSplit, pattern)
+                  .Request(kFunctionRead, 200, 0, 529)
+                  .bytes());
+    // The normalisation block with a name, its data split over two events of another kind.
+    Bytes page0(sample.page(kNormalisationPage).begin(), sample.page(kNormalisationPage).end());
+    page0[8] = 0x10;
+    page0.resize(kPageWithNameSize, 'N');
+    const Bytes block = BuildDataBlock(page0);
+    out.Write("fuzz_simulator", "normalisation_split",
+              Ops(3)
+                  .Raw(WriteNormalisationRequest())
+                  .Raw(ConstBytes(block).first(300))
+                  .Raw(ConstBytes(block).subspan(300))
+                  .Op(Ops::kSensorTick)
+                  .Op(Ops::kModelTick)
+                  .bytes());
+    out.Write("fuzz_simulator", "service_mode",
+              Ops(4)
+                  .Op(Ops::kSwitch, {1})
+                  .Op(Ops::kTrackBar, {1, 0x20, 0x1F})
+                  .Op(Ops::kSensorTick)
+                  .Raw(ServiceModeCommand(1, ServiceAction::TakeZeroPoint, 0x0F))
+                  .Raw(ServiceModeCommand(1, ServiceAction::TakeNominalPoint, 0x0F))
+                  .Op(Ops::kModelTick)
+                  .Raw(StatusRequestService())
+                  .Raw(LeaveServiceModeCommand())
+                  .bytes());
+    const Bytes sensors = {0x10, 0x27, 0x20, 0x4E, 0x30, 0x75, 0x40, 0x1F, 0};
+    out.Write("fuzz_simulator", "simulated_sensors",
+              Ops(1)
+                  .Request(kFunctionSimulatedSensors, 0, kSimulatedSensorsSubCode, 0,
+                           Ops::kSensorsCrc, sensors)
+                  .Op(Ops::kPtk, {1, 0x00})
+                  .Op(Ops::kSensorTick)
+                  .Op(Ops::kModelTick)
+                  .Raw(StatusRequestMonitoring())
+                  .bytes());
+    const auto clock = EncodeClockWrite({2031, 12, 31, 23, 59, 58}, 4, "Иванов");
+    out.Write("fuzz_simulator", "clock_write",
+              Ops(0)
+                  .Request(kFunctionWrite, 0, 4, 40, Ops::kAsDataBlock, clock)
+                  .Op(Ops::kMonotonicStep, {0xE9, 0x03})
+                  .Raw(ReadClockRequest())
+                  .Op(Ops::kDateTime, {24, 2, 30, 25, 61, 61})
+                  .Raw(ReadinessRequest())
+                  .Raw(ReadClockRequest())
+                  .bytes());
+    // A write left waiting by one client while the others talk, close and the deadline passes.
+    const Bytes junk(600, 0x44);
+    out.Write("fuzz_simulator", "pending_across_clients",
+              Ops(0)
+                  .Raw(WritePageRequest(300), 1)
+                  .Request(kFunctionRead, 300, 0, 529, 0, {}, 2)
+                  .Raw(junk, 2)
+                  .Op(Ops::kClose, {}, 2)
+                  .Op(Ops::kMonotonicStep, {0xD1, 0x07})
+                  .Raw(ConstBytes(pattern).first(100), 1)
+                  .Op(Ops::kMonotonicStep, {0x01, 0x00})
+                  .Raw(junk, 1)
+                  .Raw(WritePageRequest(301), 3)
+                  .Op(Ops::kClose, {}, 3)
+                  .Raw(pattern, 1)
+                  .bytes());
+    const RequestHeader read5 = ReadWholeImagePageRequest(5);
+    Bytes longEvent(read5.begin(), read5.end());
+    longEvent.resize(kPageSize * 4, 0x55);
+    out.Write("fuzz_simulator", "junk_and_keep_alive",
+              Ops(1)
+                  .Raw(KeepAliveRequest())
+                  .Raw(longEvent)
+                  .Raw(Bytes(3000, 0x0B))
+                  .Op(Ops::kMode, {0xFE})
+                  .Op(Ops::kSwitch, {0})
+                  .Raw(StatusRequestMonitoring())
+                  .bytes());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +395,7 @@ int main(int argc, char** argv) {
     OperationLogSeeds(out, *sample);
     ArgumentSeeds(out);
     ImageSeeds(out);
+    SimulatorSeeds(out, *sample);
     if (!out.ok()) {
         std::fprintf(stderr, "fuzz_seed_corpus: cannot write into %s\n", argv[1]);
         return 1;

@@ -12,7 +12,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 # Target, share of the time, longest input. The page codecs have the most to cover; the whole
-# image is the slowest per run; its inputs may be a whole image followed by edits.
+# image is the slowest per run; its inputs may be a whole image followed by edits. The
+# simulated device takes sequences of read events, closes, clock steps and ticks.
 targets=(
     "fuzz_pages 2 529"
     "fuzz_frames 1 600"
@@ -21,6 +22,7 @@ targets=(
     "fuzz_operation_log 1 320"
     "fuzz_arguments 1 256"
     "fuzz_image 2 394400"
+    "fuzz_simulator 2 8192"
 )
 
 build=build-fuzz

@@ -19,6 +19,7 @@ WireEffects& WireEffects::operator|=(const WireEffects& other) {
     simulationSwitchedOn = simulationSwitchedOn || other.simulationSwitchedOn;
     beep = beep || other.beep;
     trackBarsMoved = trackBarsMoved || other.trackBarsMoved;
+    requestTaken = requestTaken || other.requestTaken;
     if (other.imageChanged) {
         Wrote(other.firstWrittenPage);
         Wrote(other.lastWrittenPage);

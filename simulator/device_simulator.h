@@ -40,6 +40,9 @@ struct WireEffects {
     bool simulationSwitchedOn = false; // prepared again, the simulation box is to be checked
     bool beep = false;                 // a normalisation point was taken
     bool trackBarsMoved = false;       // the simulated-sensors request set the track bars
+    // A whole request came: a header with its CRC, or the last bytes of a write's data block.
+    // Bytes that are neither (junk, half a data block) do not count.
+    bool requestTaken = false;
     bool imageChanged = false;
     // The pages written, first .. last, while imageChanged: a window repaints only those.
     std::size_t firstWrittenPage = 0;
@@ -96,6 +99,8 @@ class DeviceSimulator {
   private:
     WireEffects HandlePiece(ClientId client, ConstBytes piece, const WireClock& clock,
                             std::vector<std::uint8_t>& replies);
+    WireEffects Dispatch(ClientId client, const ParsedRequest& request, ConstBytes piece,
+                         const WireClock& clock, std::vector<std::uint8_t>& replies);
     WireEffects ContinuePendingWrite(ConstBytes piece, const WireClock& clock,
                                      std::vector<std::uint8_t>& replies);
     WireEffects HandleRead(const ParsedRequest& request, const WireClock& clock,

@@ -49,24 +49,36 @@ WireEffects DeviceSimulator::HandlePiece(ClientId client, ConstBytes piece, cons
                                          std::vector<std::uint8_t>& replies) {
     if (pending_ && pending_->expired(clock.monotonicMs))
         pending_.reset();
-    if (pending_ && pending_->owner == client)
-        return ContinuePendingWrite(piece, clock, replies); // the rest of the piece is dropped
+    if (pending_ && pending_->owner == client) {
+        // The rest of the piece is dropped.
+        WireEffects effects = ContinuePendingWrite(piece, clock, replies);
+        effects.requestTaken = !pending_;
+        return effects;
+    }
 
     const std::optional<ParsedRequest> request = ParseRequestHeader(piece);
     if (!request)
         return {};
-    switch (request->function) {
+    WireEffects effects = Dispatch(client, *request, piece, clock, replies);
+    effects.requestTaken = true;
+    return effects;
+}
+
+WireEffects DeviceSimulator::Dispatch(ClientId client, const ParsedRequest& request,
+                                      ConstBytes piece, const WireClock& clock,
+                                      std::vector<std::uint8_t>& replies) {
+    switch (request.function) {
     case kFunctionRead:
-        return HandleRead(*request, clock, replies);
+        return HandleRead(request, clock, replies);
     case kFunctionWrite:
-        return HandleWrite(client, *request, piece, clock, replies);
+        return HandleWrite(client, request, piece, clock, replies);
     case kFunctionStatus:
         Append(replies, StatusReply(StatusRecord()));
         return {};
     case kFunctionService:
-        return HandleServiceCommand(*request, replies);
+        return HandleServiceCommand(request, replies);
     case kFunctionSimulatedSensors:
-        if (request->subCode == kSimulatedSensorsSubCode)
+        if (request.subCode == kSimulatedSensorsSubCode)
             return HandleSimulatedSensors(piece);
         return {};
     default: // the keep-alive among them: never answered

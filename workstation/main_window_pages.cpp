@@ -71,6 +71,7 @@ void MainWindow::CreatePages() {
     extraPageIndex_ = pages_->addTab(CreateExtraPage(), QStringLiteral("Дополнительно..."));
     auto* simulator =
         new SimulatorPage(*session_, [this](const QString& label) { SendLabel(label); });
+    simulator->SetEndpoint(SimulatorEndpointFor(Q(settings_.simulatorAddress)));
     pages_->addTab(simulator, QStringLiteral("Имитатор прибора"));
     // The device works on the mode chosen on "Режимы".
     if (auto* modesPage = qobject_cast<ModesPage*>(modes)) {

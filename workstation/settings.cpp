@@ -44,6 +44,8 @@ WorkstationSettings LoadSettings(const fs::path& iniPath) {
     if (UsableServiceCode(code))
         settings.serviceCode = code;
     settings.hiddenSequence = ini.ReadString("Main", "HiddenSequence", settings.hiddenSequence);
+    settings.simulatorAddress =
+        ini.ReadString("Main", "SimulatorAddress", settings.simulatorAddress);
     settings.fio = ini.ReadString("Naladchik", "FIO", "");
     settings.mestoR = ini.ReadString("Naladchik", "MestoR", "");
     settings.nomer = ini.ReadString("Naladchik", "Nomer", "");

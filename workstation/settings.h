@@ -27,6 +27,9 @@ struct WorkstationSettings {
     // A configured value that is empty or longer than the recorder's field leaves the default.
     std::string serviceCode = kDefaultServiceCode;
     std::string hiddenSequence = std::string(kDefaultHiddenSequence);
+    // Where "Имитатор прибора" listens ("SimulatorAddress" in "Main"): this computer only
+    // unless the file opens it to the network (see pages/simulator_endpoint.h).
+    std::string simulatorAddress = "127.0.0.1";
     // The file could not be read as settings: every value is a default.
     bool damaged = false;
 };

@@ -117,8 +117,14 @@ WireClock SimulatorServer::now() const {
 
 void SimulatorServer::acceptConnections() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (clients_.size() >= kMaxClients)
-            dropOldestIdle();
+        const qint64 nowMs = now().monotonicMs;
+        if (clients_.size() >= kMaxClients && !makeRoom(nowMs)) {
+            ++counts_.refused;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++counts_.accepted;
         const ClientId id = nextId_++;
         socket->setReadBufferSize(kSocketReadBufferSize);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -134,7 +140,7 @@ void SimulatorServer::acceptConnections() {
         connect(
             socket, &QAbstractSocket::errorOccurred, this, [this, id] { drop(id); },
             Qt::QueuedConnection);
-        clients_.push_back({socket, id, steady_.elapsed()});
+        clients_.push_back({socket, id, nowMs, std::nullopt});
         emit clientCountChanged(clientCount());
         // Bytes may have come with the connection.
         if (socket->bytesAvailable() > 0)
@@ -156,11 +162,16 @@ void SimulatorServer::serve(ClientId id) {
             socket->read(reinterpret_cast<char*>(buffer_.data()), qint64{kReceiveBufferSize});
         if (count <= 0)
             break;
-        client->lastActivityMs = steady_.elapsed();
+        receivedBytes_ += count;
+        const WireClock clock = now();
         replies_.clear();
-        effects |= simulator_.HandleReadEvent(
-            id, ConstBytes(buffer_.data(), static_cast<std::size_t>(count)), now(), replies_);
+        const WireEffects event = simulator_.HandleReadEvent(
+            id, ConstBytes(buffer_.data(), static_cast<std::size_t>(count)), clock, replies_);
+        if (event.requestTaken)
+            client->lastRequestMs = clock.monotonicMs;
+        effects |= event;
         if (!replies_.empty()) {
+            sentBytes_ += static_cast<qint64>(replies_.size());
             socket->write(reinterpret_cast<const char*>(replies_.data()),
                           static_cast<qint64>(replies_.size()));
             socket->flush();
@@ -207,13 +218,23 @@ void SimulatorServer::drop(ClientId id) {
     emit clientCountChanged(clientCount());
 }
 
-void SimulatorServer::dropOldestIdle() {
-    const auto oldest =
-        std::min_element(clients_.begin(), clients_.end(), [](const Client& a, const Client& b) {
-            return a.lastActivityMs < b.lastActivityMs;
-        });
-    if (oldest != clients_.end())
-        drop(oldest->id);
+bool SimulatorServer::makeRoom(qint64 nowMs) {
+    // A client that never asked anything counts from its connection.
+    const auto quietSince = [](const Client& client) {
+        return client.lastRequestMs.value_or(client.connectedMs);
+    };
+    const auto mayGo = [nowMs](const Client& client) {
+        return !client.lastRequestMs || nowMs - *client.lastRequestMs > kRecentRequestMs;
+    };
+    const Client* quietest = nullptr;
+    for (const Client& client : clients_)
+        if (mayGo(client) && (!quietest || quietSince(client) < quietSince(*quietest)))
+            quietest = &client;
+    if (!quietest)
+        return false;
+    ++counts_.evicted;
+    drop(quietest->id);
+    return true;
 }
 
 } // namespace kovl

@@ -374,6 +374,35 @@ TEST_F(Handler, EveryWriteNamesThePageItChanged) {
     EXPECT_EQ(effects.writtenPageCount(), 0U);
 }
 
+// The server keeps a client's slot for it while it asks whole requests; junk and half a data
+// block do not count. The events follow one another.
+TEST_F(Handler, AWholeRequestIsToldFromJunkAndHalfADataBlock) {
+    Bytes badCrc = AsBytes(StatusRequestService());
+    badCrc[7] ^= 1;
+    const Bytes block = PageDataBlock(PatternPage(4));
+    const struct {
+        const char* name;
+        Bytes event;
+        bool taken;
+    } events[] = {
+        {"status", AsBytes(StatusRequestService()), true},
+        {"keep-alive", AsBytes(KeepAliveRequest()), true},
+        {"wrong CRC", badCrc, false},
+        {"junk", Bytes(600, 0x44), false},
+        {"empty", Bytes{}, false},
+        {"write header", AsBytes(WritePageRequest(20)), true},
+        {"half its data", Bytes(block.begin(), block.begin() + 200), false},
+        {"the rest", Bytes(block.begin() + 200, block.end()), true},
+        {"junk after a request", Concat(AsBytes(ReadWholeImagePageRequest(2)), Bytes(2000, 0)),
+         true},
+    };
+    for (const auto& e : events) {
+        Event(e.event);
+        EXPECT_EQ(effects.requestTaken, e.taken) << e.name;
+    }
+    EXPECT_EQ(Page(20), PatternPage(4));
+}
+
 TEST(WireEffects, MergedEffectsCoverEveryWrittenPage) {
     WireEffects merged;
     WireEffects none;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "model/normalisation_block.h"
 #include "protocol/crc8.h"
 #include "protocol/request_frames.h"
+#include "simulator/device_simulator.h"
 #include "tests/simulator_qt/support/wire_client.h"
 #include "tools/sample/sample_generator.h"
 
@@ -64,13 +66,12 @@ class CliSimulateTest : public QObject {
             QCOMPARE(static_cast<std::uint8_t>(reply[528]),
                      kovl::Crc8(reinterpret_cast<const std::uint8_t*>(reply.constData()), 528));
         }
-        client.send(Wire(kovl::ReadWholeImagePageRequest(746)));
-        QVERIFY(client.staysQuiet(300));
+        // Not answered: the acknowledgement of the write below is the next reply.
+        client.send(OneReceiveBuffer(Wire(kovl::ReadWholeImagePageRequest(746))));
 
         // Written in memory, served back, the file left as it was.
         std::vector<std::uint8_t> page(kovl::kPageSize, 0x6B);
         client.send(Wire(kovl::WritePageRequest(30)));
-        QTest::qWait(20);
         client.send(WireOf(kovl::PageDataBlock(page)));
         QCOMPARE(client.receive(3), QByteArray("\xAA\xBB\xC5", 3));
         client.send(Wire(kovl::ReadWholeImagePageRequest(30)));
@@ -95,12 +96,32 @@ class CliSimulateTest : public QObject {
         QByteArray event = Wire(kovl::ReadWholeImagePageRequest(2));
         event += Wire(kovl::ReadWholeImagePageRequest(3));
         event += QByteArray(100, '\x33');
-        client.send(event);
+        client.send(OneReceiveBuffer(event));
         QCOMPARE(client.receive(529).left(528), PageBytes(2));
-        QVERIFY(client.staysQuiet(300));
+        // Page 3 was not served: the next reply is that of the next request.
+        client.send(Wire(kovl::ReadWholeImagePageRequest(4)));
+        QCOMPARE(client.receive(529).left(528), PageBytes(4));
         client.send(Wire(kovl::ReadWholeImagePageRequest(3)));
         QCOMPARE(client.receive(529).left(528), PageBytes(3));
         StopsWithExitZero(sim, SIGINT);
+    }
+
+    void listensWhereBindSays() {
+        Simulate sim = Start({"--port", "0", "--bind", "127.0.0.2"});
+        QVERIFY(sim.port != 0);
+        QCOMPARE(sim.listeningLine, QStringLiteral("listening on 127.0.0.2:%1").arg(sim.port));
+        QTcpSocket there;
+        there.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), sim.port);
+        QVERIFY(there.waitForConnected(5000));
+        QTcpSocket elsewhere; // the default address is not served
+        elsewhere.connectToHost(QHostAddress::LocalHost, sim.port);
+        QVERIFY(!elsewhere.waitForConnected(5000));
+        QCOMPARE(elsewhere.error(), QAbstractSocket::ConnectionRefusedError);
+        StopsWithExitZero(sim, SIGINT);
+
+        Simulate named = Start({"--port", "0", "--bind", "localhost"});
+        QCOMPARE(named.listeningLine, QStringLiteral("listening on 127.0.0.1:%1").arg(named.port));
+        StopsWithExitZero(named, SIGINT);
     }
 
     void modeAndRunShapeTheStatus() {
@@ -158,6 +179,14 @@ class CliSimulateTest : public QObject {
     }
 
   private:
+    // An event of exactly the device's receive buffer. The simulator takes at most that much per
+    // read event, and loopback delivers one send whole, so whatever is sent next starts an
+    // event of its own and its reply is the next one unless this event was answered too.
+    static QByteArray OneReceiveBuffer(QByteArray event) {
+        event.resize(static_cast<qsizetype>(kovl::kReceiveBufferSize), '\0');
+        return event;
+    }
+
     struct Finished {
         int exitCode = -1;
         QString out;

@@ -61,7 +61,7 @@ class SimulatorServerTest : public QObject {
         QVERIFY(reader.connectTo(port_));
         std::vector<std::uint8_t> page(kovl::kPageSize, 0x3C);
         writer.send(Wire(kovl::WritePageRequest(200)));
-        QTest::qWait(20); // the data block as a read event of its own
+        QTRY_VERIFY(server_->simulator().HasPendingWrite()); // the data as an event of its own
         writer.send(WireOf(kovl::PageDataBlock(page)));
         QCOMPARE(writer.receive(3), QByteArray("\xAA\xBB\xC5", 3));
         reader.send(Wire(kovl::ReadWholeImagePageRequest(200)));
@@ -72,8 +72,8 @@ class SimulatorServerTest : public QObject {
     void garbageGetsNoReplyAndTheConnectionKeepsWorking() {
         WireClient client;
         QVERIFY(client.connectTo(port_));
-        client.send(QByteArray(3000, '\x55'));
-        QVERIFY(client.staysQuiet(200));
+        QVERIFY(SendAndWaitTaken(client, QByteArray(3000, '\x55')));
+        // A reply to the garbage would come before this one.
         client.send(Wire(kovl::ReadWholeImagePageRequest(3)));
         QCOMPARE(client.receive(529), ExpectedPage(3));
     }
@@ -84,9 +84,8 @@ class SimulatorServerTest : public QObject {
         QByteArray event = Wire(kovl::StatusRequestService());
         event += Wire(kovl::StatusRequestService());
         event += QByteArray(300, '\x01');
-        client.send(event);
+        QVERIFY(SendAndWaitTaken(client, event));
         QCOMPARE(client.receive(64).size(), 64);
-        QVERIFY(client.staysQuiet(200));
         client.send(Wire(kovl::ReadWholeImagePageRequest(4)));
         QCOMPARE(client.receive(529), ExpectedPage(4));
     }
@@ -96,9 +95,8 @@ class SimulatorServerTest : public QObject {
         QVERIFY(client.connectTo(port_));
         QByteArray event = Wire(kovl::ReadWholeImagePageRequest(5));
         event += QByteArray(300 * 1024, '\0');
-        client.send(event);
+        QVERIFY(SendAndWaitTaken(client, event));
         QCOMPARE(client.receive(529), ExpectedPage(5));
-        QVERIFY(client.staysQuiet(300));
         client.send(Wire(kovl::ReadWholeImagePageRequest(6)));
         QCOMPARE(client.receive(529), ExpectedPage(6));
     }
@@ -133,12 +131,20 @@ class SimulatorServerTest : public QObject {
         WireClient client;
         QVERIFY(client.connectTo(port_));
         const QByteArray request = Wire(kovl::ReadWholeImagePageRequest(1));
+        const qint64 received = server_->receivedBytes();
         qint64 mostQueued = 0;
         for (int i = 0; i < 1500; ++i) { // 790 KB of replies asked for, one request per event
             QCOMPARE(::send(flooder, request.constData(), static_cast<std::size_t>(request.size()),
                             MSG_DONTWAIT | MSG_NOSIGNAL),
                      static_cast<ssize_t>(request.size()));
-            QTest::qWait(1);
+            // Taken as an event of its own, or held back with the replies.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return server_->receivedBytes() == received + (i + 1) * request.size() ||
+                           server_->queuedReplyBytes() >=
+                               kovl::SimulatorServer::kMaxQueuedReplyBytes;
+                },
+                5000));
             mostQueued = std::max(mostQueued, server_->queuedReplyBytes());
         }
         QVERIFY2(mostQueued >= kovl::SimulatorServer::kMaxQueuedReplyBytes / 2,
@@ -148,19 +154,22 @@ class SimulatorServerTest : public QObject {
         client.send(Wire(kovl::ReadWholeImagePageRequest(2)));
         QCOMPARE(client.receive(529), ExpectedPage(2));
         // Once the flooder reads, it is served again: whole replies (how many depends on how
-        // its held-back requests fell into read events).
+        // its held-back requests fell into read events), every one the server sent it.
         QByteArray replies;
         char chunk[65536];
-        for (int quiet = 0; quiet < 30;) {
-            const ssize_t got = ::recv(flooder, chunk, sizeof chunk, MSG_DONTWAIT);
-            if (got > 0) {
+        const qint64 toClient = 529;
+        const auto drain = [&] {
+            for (ssize_t got; (got = ::recv(flooder, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
                 replies.append(chunk, got);
-                quiet = 0;
-            } else {
-                QTest::qWait(10);
-                ++quiet;
-            }
-        }
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                drain();
+                return server_->receivedBytes() == received + 1500 * request.size() + 10 &&
+                       server_->queuedReplyBytes() == 0 &&
+                       replies.size() == server_->sentBytes() - toClient;
+            },
+            10000));
         ::close(flooder);
         QVERIFY(replies.size() >= 100 * 529);
         QCOMPARE(replies.size() % 529, 0);
@@ -203,9 +212,12 @@ class SimulatorServerTest : public QObject {
         QTRY_VERIFY(!server_->simulator().HasPendingWrite());
         WireClient next;
         QVERIFY(next.connectTo(port_));
-        next.send(QByteArray(600, '\x44'));
-        QVERIFY(next.staysQuiet(200));
+        QVERIFY(SendAndWaitTaken(next, QByteArray(600, '\x44')));
         QCOMPARE(ExpectedPage(12), before);
+        // Nothing came for the bytes before: the first reply is this one, whole.
+        next.send(Wire(kovl::StatusRequestService()));
+        const QByteArray status = next.receive(64);
+        QVERIFY(kovl::ReplyCrcMatches(std::vector<std::uint8_t>(status.begin(), status.end())));
     }
 
     void theClientIdleTheLongestMakesRoomForANewOne() {
@@ -226,6 +238,108 @@ class SimulatorServerTest : public QObject {
         QCOMPARE(newcomer.receive(529), ExpectedPage(0));
         clients[0]->send(Wire(kovl::ReadWholeImagePageRequest(1)));
         QCOMPARE(clients[0]->receive(529), ExpectedPage(1));
+    }
+
+    void aFloodOfSilentConnectionsNeverPushesOutAPollingClient() {
+        constexpr auto kSlots = kovl::SimulatorServer::kMaxClients;
+        WireClient poller;
+        QVERIFY(poller.connectTo(port_));
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        quint64 opened = 0;
+        poller.send(Wire(kovl::StatusRequestService()));
+        QCOMPARE(poller.receive(64).size(), 64);
+        for (int round = 0; round < 10; ++round) {
+            // More connect-and-hold sockets than there are slots, in batches the listen queue
+            // holds; each is accepted by pushing out an older silent one.
+            for (int batch = 0; batch < 4; ++batch) {
+                for (int i = 0; i < 20; ++i) {
+                    flood.push_back(std::make_unique<QTcpSocket>());
+                    flood.back()->connectToHost(QHostAddress::LocalHost, port_);
+                    ++opened;
+                }
+                QVERIFY(QTest::qWaitFor(
+                    [&] { return server_->connectionCounts().accepted == opened + 1; }, 10000));
+            }
+            // The poller is still served.
+            poller.send(Wire(kovl::StatusRequestService()));
+            QCOMPARE(poller.receive(64).size(), 64);
+            // The server closed all but the newest; the test lets go of those too.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::count_if(flood.begin(), flood.end(), [](const auto& socket) {
+                               return socket->state() != QAbstractSocket::UnconnectedState;
+                           }) == static_cast<std::ptrdiff_t>(kSlots - 1);
+                },
+                10000));
+            flood.erase(std::remove_if(flood.begin(), flood.end(),
+                                       [](const auto& socket) {
+                                           return socket->state() ==
+                                                  QAbstractSocket::UnconnectedState;
+                                       }),
+                        flood.end());
+        }
+        const auto counts = server_->connectionCounts();
+        QCOMPARE(counts.refused, quint64{0});
+        QCOMPARE(counts.evicted, opened + 1 - kSlots);
+        QCOMPARE(server_->clientCount(), static_cast<int>(kSlots));
+        poller.send(Wire(kovl::ReadWholeImagePageRequest(9)));
+        QCOMPARE(poller.receive(529), ExpectedPage(9));
+    }
+
+    void aNewConnectionIsRefusedWhileEverySlotHoldsARecentClient() {
+        constexpr auto kSlots = kovl::SimulatorServer::kMaxClients;
+        constexpr qint64 kRecent = kovl::SimulatorServer::kRecentRequestMs;
+        qint64 nowMs = 0;
+        server_->setClock([&nowMs] { return kovl::WireClock{nowMs, {}}; });
+        const auto ask = [this, &nowMs](WireClient& client, qint64 at) {
+            nowMs = at;
+            client.send(Wire(kovl::StatusRequestService()));
+            return client.receive(64).size() == 64;
+        };
+        // All slots but one ask something, client i at i + 1 ms; the last one only talks junk.
+        std::vector<std::unique_ptr<WireClient>> clients;
+        for (std::size_t i = 0; i + 1 < kSlots; ++i) {
+            clients.push_back(std::make_unique<WireClient>());
+            QVERIFY(clients.back()->connectTo(port_));
+            QVERIFY(ask(*clients.back(), static_cast<qint64>(i) + 1));
+        }
+        WireClient talker;
+        QVERIFY(talker.connectTo(port_));
+        QVERIFY(SendAndWaitTaken(talker, QByteArray(100, '\x0B')));
+        QCOMPARE(server_->clientCount(), static_cast<int>(kSlots));
+
+        // Junk is no request: the talker makes room.
+        WireClient first;
+        QVERIFY(first.connectTo(port_));
+        QVERIFY(talker.closedByServer());
+        QVERIFY(ask(first, 100));
+        QCOMPARE(server_->connectionCounts().evicted, quint64{1});
+
+        // Every slot asked within 30 s: a newcomer is closed at once and nobody is pushed out,
+        // up to the last millisecond of the 30 s.
+        for (const qint64 at : {qint64{200}, 1 + kRecent}) {
+            nowMs = at;
+            QVERIFY(ClosedOnArrival(port_));
+        }
+        auto counts = server_->connectionCounts();
+        QCOMPARE(counts.refused, quint64{2});
+        QCOMPARE(counts.evicted, quint64{1});
+        QCOMPARE(server_->clientCount(), static_cast<int>(kSlots));
+
+        // Later, the first two have been quiet longer than that; the first asks again and stays,
+        // the second goes.
+        QVERIFY(ask(*clients[0], 3 + kRecent));
+        WireClient second;
+        QVERIFY(second.connectTo(port_));
+        QVERIFY(clients[1]->closedByServer());
+        counts = server_->connectionCounts();
+        QCOMPARE(counts.evicted, quint64{2});
+        QCOMPARE(counts.refused, quint64{2});
+        second.send(Wire(kovl::ReadWholeImagePageRequest(11)));
+        QCOMPARE(second.receive(529), ExpectedPage(11));
+        clients[0]->send(Wire(kovl::ReadWholeImagePageRequest(12)));
+        QCOMPARE(clients[0]->receive(529), ExpectedPage(12));
+        QCOMPARE(clients[2]->socket().state(), QAbstractSocket::ConnectedState);
     }
 
     void aWriteSwitchesTheSimulationOnAndTheTimersTickOnTheServersThread() {
@@ -254,9 +368,7 @@ class SimulatorServerTest : public QObject {
 
         server_->setSimulationOn(false);
         QCOMPARE(switched.count(), 2);
-        QSignalSpy ticks(server_.get(), &kovl::SimulatorServer::sensorsTicked);
-        QTest::qWait(1200);
-        QCOMPARE(ticks.count(), 0);
+        QVERIFY(!server_->ticking());
     }
 
     void theStatusReplyCarriesTheTrackBars() {
@@ -290,6 +402,24 @@ class SimulatorServerTest : public QObject {
     }
 
   private:
+    // Connects, and the server closes the connection without a word (the kernel took it).
+    static bool ClosedOnArrival(quint16 port) {
+        QTcpSocket socket;
+        bool connected = false;
+        QObject::connect(&socket, &QTcpSocket::connected, [&connected] { connected = true; });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        const bool closed = QTest::qWaitFor(
+            [&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+        return closed && connected && socket.bytesAvailable() == 0 &&
+               socket.error() == QAbstractSocket::RemoteHostClosedError;
+    }
+    // Sends one event and waits until the server has taken all of it, so a request sent next
+    // starts a read event of its own and its reply follows any reply to this one.
+    bool SendAndWaitTaken(WireClient& client, const QByteArray& event) {
+        const qint64 expected = server_->receivedBytes() + event.size();
+        client.send(event);
+        return QTest::qWaitFor([&] { return server_->receivedBytes() == expected; }, 10000);
+    }
     static std::uint16_t PageOf(std::size_t client, int round) {
         return static_cast<std::uint16_t>((client * 97 + static_cast<std::size_t>(round) * 151) %
                                           kovl::kPageCount);

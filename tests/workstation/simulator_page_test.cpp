@@ -56,7 +56,7 @@ struct Bench {
     explicit Bench(const RecorderImage& reading) {
         if (!session.LoadBytes(reading.all(), false))
             qFatal("the reading must load");
-        page.SetEndpoint({QHostAddress(QHostAddress::LocalHost), 0});
+        page.SetEndpoint(SimulatorEndpointFrom(QStringLiteral("0"), QStringLiteral("127.0.0.1")));
         page.SetBeeper([this] { ++beeps; });
         page.resize(1240, 640);
     }
@@ -398,12 +398,14 @@ class SimulatorPageTest : public QObject {
         QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
         const auto image = Sample(1);
         Bench bench(*image);
-        bench.page.SetEndpoint({QHostAddress(QHostAddress::LocalHost), taken.serverPort()});
+        bench.page.SetEndpoint(SimulatorEndpointFrom(QString::number(taken.serverPort()),
+                                                     QStringLiteral("127.0.0.1")));
         bench.page.show();
         QVERIFY(!bench.server().isListening());
         auto* error = Find<QLabel>(&bench.page, "lListenError");
         QVERIFY(error->isVisible());
         QVERIFY(error->text().contains(QString::number(taken.serverPort())));
+        QVERIFY(!Find<QLabel>(&bench.page, "lListenAddress")->isVisible()); // listens nowhere
         // The rest of the page works without the listener.
         bench.box()->setChecked(true);
         QVERIFY(bench.server().simulationOn());
@@ -412,6 +414,46 @@ class SimulatorPageTest : public QObject {
         bench.page.show();
         QVERIFY(bench.server().isListening());
         QVERIFY(!error->isVisible());
+    }
+
+    void thePageSaysWhereItListens() {
+        const auto image = Sample(1);
+        Bench bench(*image);
+        auto* address = Find<QLabel>(&bench.page, "lListenAddress");
+        QVERIFY(!address->accessibleName().isEmpty());
+        bench.page.show();
+        QVERIFY(address->isVisible());
+        QCOMPARE(address->text(), QStringLiteral("Адрес: 127.0.0.1:%1").arg(bench.port()));
+        QCOMPARE(bench.server().serverAddress(), QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(!Find<QLabel>(&bench.page, "lAddressSetting")->isVisible());
+        bench.page.hide();
+        QVERIFY(address->text().isEmpty()); // nothing stale while nothing listens
+    }
+
+    void anAddressSettingThatIsNoAddressIsShownAndTheDeviceStaysLocal() {
+        const auto image = Sample(1);
+        Bench bench(*image);
+        bench.page.SetEndpoint(SimulatorEndpointFrom(QStringLiteral("0"), QStringLiteral("сеть")));
+        bench.page.show();
+        auto* note = Find<QLabel>(&bench.page, "lAddressSetting");
+        QVERIFY(note->isVisible());
+        QVERIFY(!note->accessibleName().isEmpty());
+        QVERIFY(note->text().contains(QStringLiteral("«сеть»")));
+        QVERIFY(note->text().contains(QStringLiteral("SimulatorAddress")));
+        QVERIFY(note->text().contains(QStringLiteral("только с этого компьютера")));
+        QVERIFY(bench.server().isListening());
+        QCOMPARE(bench.server().serverAddress(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(Find<QLabel>(&bench.page, "lListenAddress")->text(),
+                 QStringLiteral("Адрес: 127.0.0.1:%1").arg(bench.port()));
+
+        // A good address takes the note away (another address of the loopback interface).
+        bench.page.hide();
+        bench.page.SetEndpoint(
+            SimulatorEndpointFrom(QStringLiteral("0"), QStringLiteral("127.0.0.2")));
+        bench.page.show();
+        QVERIFY(!note->isVisible());
+        QCOMPARE(Find<QLabel>(&bench.page, "lListenAddress")->text(),
+                 QStringLiteral("Адрес: 127.0.0.2:%1").arg(bench.port()));
     }
 
     void keyboardOrderFollowsTheLayout() {

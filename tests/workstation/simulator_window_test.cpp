@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -167,6 +168,59 @@ class SimulatorWindowTest : public QObject {
         qunsetenv("KOVL_MONITOR_WINDOW");
         sentiv.kill();
         sentiv.waitForFinished();
+    }
+
+    // [Main] SimulatorAddress of KOVL.INI: an address opens the device there, anything else
+    // leaves it on this computer and the page says so; closing keeps the key.
+    void theSettingsFileNamesTheAddress() {
+        qunsetenv("KOVL_SIMULATOR_ADDRESS");
+        const struct {
+            const char* value;
+            QHostAddress address;
+            bool noted;
+        } cases[] = {
+            {"127.0.0.2", QHostAddress(QStringLiteral("127.0.0.2")), false},
+            {"вся сеть", QHostAddress(QHostAddress::LocalHost), true},
+            {"", QHostAddress(QHostAddress::LocalHost), false},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            const QString ini = folder.filePath(QStringLiteral("KOVL.INI"));
+            {
+                QFile file(ini);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                // Windows-1251, as the program writes the file.
+                file.write("[Main]\r\nSimulatorAddress=");
+                file.write(c.noted ? QByteArray("\xE2\xF1\xFF \xF1\xE5\xF2\xFC")
+                                   : QByteArray(c.value));
+                file.write("\r\n");
+            }
+            test::ScriptedPrompt prompt;
+            MainWindow window(
+                CommandLine{},
+                std::filesystem::path(folder.filePath(QStringLiteral("KOVL")).toStdU16String()));
+            window.show();
+            auto* pages = Find<QTabWidget>(&window, "PageControl1");
+            auto* page = window.findChild<SimulatorPage*>();
+            QVERIFY(page);
+            pages->setCurrentIndex(pages->indexOf(page));
+            QVERIFY(page->server().isListening());
+            QCOMPARE(page->server().serverAddress(), c.address);
+            auto* note = Find<QLabel>(page, "lAddressSetting");
+            QCOMPARE(note->isVisible(), c.noted);
+            if (c.noted)
+                QVERIFY(note->text().contains(QString::fromUtf8(c.value)));
+            QCOMPARE(Find<QLabel>(page, "lListenAddress")->text(),
+                     QStringLiteral("Адрес: %1:%2")
+                         .arg(c.address.toString())
+                         .arg(page->server().serverPort()));
+            window.close();
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("SimulatorAddress="));
+        }
+        qputenv("KOVL_SIMULATOR_ADDRESS", "127.0.0.1");
     }
 };
 

@@ -60,6 +60,16 @@ void SimulatorPage::BuildControls() {
     bbPTK_ = new QPushButton(QStringLiteral("Настройка и Конфигурация ПТК"), this);
     bbPTK_->setObjectName(QStringLiteral("bbPTK"));
     bbPTK_->setAutoDefault(false);
+    listenAddress_ = new QLabel(this);
+    listenAddress_->setObjectName(QStringLiteral("lListenAddress"));
+    listenAddress_->setAccessibleName(QStringLiteral("Адрес имитатора прибора"));
+    listenAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    listenAddress_->hide();
+    addressSetting_ = new QLabel(this);
+    addressSetting_->setObjectName(QStringLiteral("lAddressSetting"));
+    addressSetting_->setAccessibleName(QStringLiteral("Адрес из файла настроек"));
+    addressSetting_->setWordWrap(true);
+    addressSetting_->hide();
     listenError_ = new QLabel(this);
     listenError_->setObjectName(QStringLiteral("lListenError"));
     listenError_->setWordWrap(true);
@@ -68,6 +78,8 @@ void SimulatorPage::BuildControls() {
     top->addWidget(cbImitator_);
     top->addSpacing(24);
     top->addWidget(bbPTK_);
+    top->addSpacing(24);
+    top->addWidget(listenAddress_);
     top->addSpacing(24);
     top->addWidget(listenError_, 1);
     top->addStretch();
@@ -161,6 +173,7 @@ void SimulatorPage::BuildControls() {
     body->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(addressSetting_);
     layout->addSpacing(8);
     layout->addLayout(body, 1);
 
@@ -218,6 +231,17 @@ void SimulatorPage::SetCurrentMode(int mode) {
     ShowPanel();
 }
 
+void SimulatorPage::SetEndpoint(const SimulatorEndpoint& endpoint) {
+    endpoint_ = endpoint;
+    const bool rejected = !endpoint_.rejectedAddress.isEmpty();
+    addressSetting_->setText(
+        rejected ? QStringLiteral("Адрес «%1» из KOVL.INI ([Main] SimulatorAddress) не распознан: "
+                                  "имитатор доступен только с этого компьютера.")
+                       .arg(endpoint_.rejectedAddress)
+                 : QString());
+    addressSetting_->setVisible(rejected);
+}
+
 void SimulatorPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous() || server_->isListening())
@@ -226,6 +250,16 @@ void SimulatorPage::showEvent(QShowEvent* event) {
     const Status listening = server_->listen(endpoint_.address, endpoint_.port);
     listenError_->setText(listening ? QString() : Q(listening.message()));
     listenError_->setVisible(!listening);
+    ShowListening();
+}
+
+void SimulatorPage::ShowListening() {
+    const bool listening = server_->isListening();
+    listenAddress_->setText(listening
+                                ? QStringLiteral("Адрес: ") +
+                                      ListeningText(server_->serverAddress(), server_->serverPort())
+                                : QString());
+    listenAddress_->setVisible(listening);
 }
 
 void SimulatorPage::hideEvent(QHideEvent* event) {
@@ -234,6 +268,7 @@ void SimulatorPage::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     server_->close();
+    ShowListening();
     cbImitator_->setChecked(false);
 }
 

@@ -39,8 +39,8 @@ class SimulatorPage : public QWidget {
     ~SimulatorPage() override;
 
     SimulatorServer& server() { return *server_; }
-    // Where the next showing listens (by default from the environment, see simulator_endpoint.h).
-    void SetEndpoint(const SimulatorEndpoint& endpoint) { endpoint_ = endpoint; }
+    // Where the next showing listens (by default this computer only, see simulator_endpoint.h).
+    void SetEndpoint(const SimulatorEndpoint& endpoint);
     // The mode tab of "Режимы", 0..3.
     void SetCurrentMode(int mode);
     // The computer's beep; tests count them instead.
@@ -62,6 +62,7 @@ class SimulatorPage : public QWidget {
     void GridCellChosen(const QModelIndex& cell);
     void OpenPtkSetup();
     void SessionImageChanged(int firstPage, int pageCount);
+    void ShowListening();
     // What the model holds, on the page.
     void ShowPrepared();
     void ShowTrackBars();
@@ -78,6 +79,8 @@ class SimulatorPage : public QWidget {
 
     QCheckBox* cbImitator_ = nullptr;
     QPushButton* bbPTK_ = nullptr;
+    QLabel* listenAddress_ = nullptr;
+    QLabel* addressSetting_ = nullptr;
     QLabel* listenError_ = nullptr;
     std::array<QSlider*, kSensorCount> trackBars_{};
     std::array<QLabel*, kSensorCount> readings_{};

@@ -22,11 +22,6 @@ QByteArray WireClient::receive(qsizetype count, int timeoutMs) {
     return socket_.read(count);
 }
 
-bool WireClient::staysQuiet(int ms) {
-    QTest::qWait(ms);
-    return socket_.bytesAvailable() == 0;
-}
-
 bool WireClient::closedByServer(int timeoutMs) {
     return QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::UnconnectedState; },
                            timeoutMs);

@@ -24,8 +24,6 @@ class WireClient {
     void send(const QByteArray& bytes);
     // Exactly `count` bytes, or what arrived before the time-out.
     QByteArray receive(qsizetype count, int timeoutMs = 5000);
-    // Nothing arrives for `ms` milliseconds.
-    bool staysQuiet(int ms);
     // The server closed the connection within the time-out.
     bool closedByServer(int timeoutMs = 5000);
     QTcpSocket& socket() { return socket_; }

@@ -99,12 +99,7 @@ FleetRow ReadFleetRow(const FleetInput& input) {
     const ResourceElement& crane = resource.elements[0];
     row.craneUsedPercent = crane.usedPercent;
     row.craneYearsLeft = crane.yearsLeft;
-    const ResourceElement* worst = nullptr;
-    for (const ResourceElement& element : resource.elements) {
-        if (element.usedPercent && (!worst || *element.usedPercent > *worst->usedPercent))
-            worst = &element;
-    }
-    if (worst) {
+    if (const ResourceElement* worst = MostWornElement(resource)) {
         row.worst = worst->name;
         row.worstUsedPercent = worst->usedPercent;
         row.state = worst->state;
@@ -112,6 +107,15 @@ FleetRow ReadFleetRow(const FleetInput& input) {
         row.state = kResourceNoDataText;
     }
     return row;
+}
+
+const ResourceElement* MostWornElement(const ResourceAssessment& assessment) {
+    const ResourceElement* worst = nullptr;
+    for (const ResourceElement& element : assessment.elements) {
+        if (element.usedPercent && (!worst || *element.usedPercent > *worst->usedPercent))
+            worst = &element;
+    }
+    return worst;
 }
 
 bool FleetRowBefore(const FleetRow& a, const FleetRow& b) {

@@ -14,6 +14,9 @@
 
 namespace kovl {
 
+struct ResourceAssessment;
+struct ResourceElement;
+
 // A recording to read, and how the summary names it.
 struct FleetInput {
     std::filesystem::path path;
@@ -49,6 +52,10 @@ Outcome<std::vector<FleetInput>> FindFleetFiles(const std::vector<std::string>& 
 // cannot be read, has another extension, fails the data-version check or is not exactly an
 // image's size gets only its message.
 FleetRow ReadFleetRow(const FleetInput& input);
+
+// The first element, in the assessment's order, with the highest used share; none when no
+// element has one.
+const ResourceElement* MostWornElement(const ResourceAssessment& assessment);
 
 // By the crane's years left, ascending, unknown last, then by file; rows of refused files last,
 // by file.

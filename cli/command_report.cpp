@@ -122,10 +122,8 @@ void AddReportCommand(CLI::App& app, int& exitCode) {
     AddPreviousOption(*command, *options);
     AddBandOptions(*command, *options, false);
     AddLocaleOption(*command, *options);
-    command
-        ->add_option("--kind", report->kind,
-                     "1..4 protocol No 1..4, 5 the journal, 6 the remaining resource")
-        ->check(CLI::Range(1, 6));
+    command->add_option("--kind", report->kind, "1..4 protocol No 1..4, 5 the journal")
+        ->check(CLI::Range(1, 5));
     command->add_flag("--protocol5", report->protocol5, "Protocol No 5 of an interval");
     AddPeriodOptions(*command, report->period, false);
     command->add_option("--rows", report->rows, "Row limit, as typed into the dialog");

@@ -23,13 +23,16 @@ std::string_view ResourceUnitText(ResourceUnit unit) {
 
 std::array<std::string, kResourceColumnCount> ResourceRowTexts(const ResourceElement& e,
                                                                const LocaleFormat& locale) {
+    std::string duty = Amount(e.designDuty, 0, locale);
+    if (e.designDuty) {
+        duty += ' ';
+        duty += ResourceUnitText(e.unit);
+    }
     return {e.name,
             OrUnknown(e.designGroup),
-            std::string(ResourceUnitText(e.unit)),
-            Amount(e.designDuty, 0, locale),
+            std::move(duty),
             Amount(e.recorded, 1, locale),
             Amount(e.unrecorded, 1, locale),
-            Amount(e.used, 1, locale),
             Fixed(e.usedPercent, locale),
             Amount(e.remaining, 1, locale),
             Fixed(e.yearsLeft, locale),

@@ -10,11 +10,10 @@
 
 namespace kovl {
 
-inline constexpr std::size_t kResourceColumnCount = 12;
+inline constexpr std::size_t kResourceColumnCount = 10;
 inline constexpr std::array<std::string_view, kResourceColumnCount> kResourceColumnCaptions = {
-    "Элемент",          "Группа",          "Единица",      "Расчётный ресурс",
-    "Зарегистрировано", "До установки РП", "Использовано", "Использовано, %",
-    "Остаток",          "Осталось лет",    "Ресурс до",    "Состояние"};
+    "Элемент",         "Группа",       "Расчётный ресурс", "Учтено РП", "До установки РП",
+    "Использовано, %", "Остаток",      "Осталось лет",     "Ресурс до", "Состояние"};
 
 // What an unknown value shows.
 inline constexpr const char* kUnknownText = "—";
@@ -28,7 +27,7 @@ struct ResourceFactTexts {
 };
 ResourceFactTexts ResourceFacts(const ResourceAssessment& assessment, const LocaleFormat& locale);
 
-// "циклов" or "ч".
+// "циклов" or "ч", after a duty.
 std::string_view ResourceUnitText(ResourceUnit unit);
 
 } // namespace kovl

@@ -37,7 +37,11 @@ void WriteElements(ReportLines& lines, const ResourceAssessment& a, const Locale
         lines.AppendLine("<TH align=\"center\">", caption, "</TH>");
     for (const ResourceElement& element : a.elements) {
         lines.AppendLine(kRowBreak);
-        for (const std::string& text : ResourceRowTexts(element, locale))
+        auto texts = ResourceRowTexts(element, locale);
+        // "Механизм 1" on one line: the name's blank does not break.
+        for (std::size_t at = texts[0].find(' '); at != std::string::npos; at = texts[0].find(' '))
+            texts[0].replace(at, 1, "\u00A0");
+        for (const std::string& text : texts)
             lines.AppendLine("<TD align=\"center\">&nbsp;", Escaped{text}, kCellEnd);
     }
     lines.AppendLine("</TR></TABLE>");

@@ -76,7 +76,7 @@ TEST_F(ResourceReport, OpensWithTheHeadOfProtocolNo1InWindows1251) {
 
     const std::string_view bytes = lines.Bytes();
     EXPECT_NE(bytes.find("charset=windows-1251"), std::string_view::npos);
-    EXPECT_NE(bytes.find(Utf8ToCp1251("Лебёдка 1")), std::string_view::npos);
+    EXPECT_NE(bytes.find(Utf8ToCp1251("Лебёдка\u00A01")), std::string_view::npos);
     EXPECT_EQ(bytes.find("Лебёдка"), std::string_view::npos); // no UTF-8 left
     EXPECT_NE(bytes.find("\r\n"), std::string_view::npos);
 }
@@ -90,9 +90,13 @@ TEST_F(ResourceReport, ListsTheNineElementsAndTheAssumption) {
     const auto rows = TableRows(lines, IndexOf(lines, kFactsHeading));
     ASSERT_EQ(rows.size(), kResourceElementCount);
     for (std::size_t e = 0; e < kResourceElementCount; ++e) {
-        const auto texts = ResourceRowTexts(assessment_.elements[e], session_.locale());
+        auto texts = ResourceRowTexts(assessment_.elements[e], session_.locale());
         ASSERT_EQ(rows[e].size(), texts.size());
-        for (std::size_t c = 0; c < texts.size(); ++c)
+        std::string name(kResourceElementNames[e]);
+        if (const std::size_t blank = name.find(' '); blank != std::string::npos)
+            name.replace(blank, 1, "\u00A0"); // kept on one line
+        EXPECT_EQ(rows[e][0], "<TD align=\"center\">&nbsp;" + name + "</TD>");
+        for (std::size_t c = 1; c < texts.size(); ++c)
             EXPECT_EQ(rows[e][c], "<TD align=\"center\">&nbsp;" + texts[c] + "</TD>");
     }
     EXPECT_EQ(rows[3].back(), "<TD align=\"center\">&nbsp;нет данных</TD>"); // winch 3

@@ -59,9 +59,9 @@ FleetDialog::FleetDialog(LocaleFormat locale, QWidget* parent)
     table_->setObjectName(QStringLiteral("lvFleet"));
     table_->setAccessibleName(QStringLiteral("Сводка по парку"));
     table_->setModel(proxy_);
-    table_->setSortingEnabled(true);
     // Until a column is chosen the table keeps the summary's own order.
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table_->setSortingEnabled(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -77,10 +77,13 @@ FleetDialog::FleetDialog(LocaleFormat locale, QWidget* parent)
             widest = std::max(widest, metrics.horizontalAdvance(line));
         table_->setColumnWidth(c, std::max(60, widest + 24));
     }
-    table_->setColumnWidth(0,
-                           metrics.horizontalAdvance(QStringLiteral("park/north/crane-0000.bbu")));
-    table_->setColumnWidth(
-        3, metrics.horizontalAdvance(QStringLiteral("ООО «Механизация-3», г. Тюмень")));
+    const QFontMetrics cells = table_->fontMetrics();
+    const auto fit = [this, &cells](int column, const QString& sample) {
+        table_->setColumnWidth(column, cells.horizontalAdvance(sample) + 12);
+    };
+    fit(0, QStringLiteral("north/crane-0000.bbu"));
+    fit(3, QStringLiteral("ООО «Механизация-3», г. Тюмень"));
+    fit(5, QStringLiteral("00.00.0000  00:00"));
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QTableView::activated, this, &FleetDialog::OpenRow);
 

@@ -62,8 +62,12 @@ void MainWindow::CreateActions() {
                               QStringLiteral("Открыть файл данных регистратора"),
                               QKeySequence::Open, &MainWindow::GetFromFileExecute);
     InstallFleetSummary(this, bar, getFromFile_, session_->locale(),
-                        FromPath(DefaultDataFolder(executable_)),
-                        [this](const QString& path) { OpenChosenFile(path); });
+                        FromPath(DefaultDataFolder(executable_)), [this](const QString& path) {
+                            // Not while a reading-device run holds "Открыть": its reading
+                            // replaces the image when it ends.
+                            if (getFromFile_->isEnabled())
+                                OpenChosenFile(path);
+                        });
     saveData_ = makeAction("SaveData", QStringLiteral("Сохранить"),
                            QStringLiteral("Сохранить файл данных регистратора"), QKeySequence::Save,
                            &MainWindow::SaveDataExecute);

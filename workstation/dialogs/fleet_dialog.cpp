@@ -84,7 +84,14 @@ FleetDialog::FleetDialog(LocaleFormat locale, QWidget* parent)
     fit(0, QStringLiteral("north/crane-0000.bbu"));
     fit(3, QStringLiteral("ООО «Механизация-3», г. Тюмень"));
     fit(5, QStringLiteral("00.00.0000  00:00"));
+    fit(14, QStringLiteral("ресурс близок к исчерпанию"));
     table_->horizontalHeader()->setStretchLastSection(true);
+    // What needs attention stands next to the file: the crane's years left and used share, the
+    // most worn element and its state, then the passport. The files keep the summary's order.
+    const int attention[] = {11, 10, 12, 13, 14};
+    for (int i = 0; i < int(std::size(attention)); ++i)
+        table_->horizontalHeader()->moveSection(
+            table_->horizontalHeader()->visualIndex(attention[i]), 1 + i);
     connect(table_, &QTableView::activated, this, &FleetDialog::OpenRow);
 
     progress_ = new QProgressBar;

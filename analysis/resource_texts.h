@@ -12,8 +12,8 @@ namespace kovl {
 
 inline constexpr std::size_t kResourceColumnCount = 10;
 inline constexpr std::array<std::string_view, kResourceColumnCount> kResourceColumnCaptions = {
-    "Элемент",         "Группа",       "Расчётный ресурс", "Учтено РП", "До установки РП",
-    "Использовано, %", "Остаток",      "Осталось лет",     "Ресурс до", "Состояние"};
+    "Элемент",         "Группа",  "Расчётный ресурс", "Учтено РП", "До установки РП",
+    "Использовано, %", "Остаток", "Осталось лет",     "Ресурс до", "Состояние"};
 
 // What an unknown value shows.
 inline constexpr const char* kUnknownText = "—";

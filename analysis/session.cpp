@@ -68,6 +68,7 @@ Status Session::AcceptLoaded(bool skipVersionCheck, std::uint64_t readingSize) {
         valid_ = false;
         results_.valid = false;
         startOfPeriod_ = 0;
+        readingClassification_ = {};
         // A short file is the usual cause, so its size is named.
         return Failure{FailureKind::DataVersion, DataVersionMessage(readingSize)};
     }
@@ -75,6 +76,7 @@ Status Session::AcceptLoaded(bool skipVersionCheck, std::uint64_t readingSize) {
     startOfPeriod_ = DateTimeFromDayNumber(
         ReadI32(image_->page(kIdentificationPage), kIdentificationLayout.regSetupDay.offset));
     Reanalyse();
+    readingClassification_ = results_.classification;
     return Success();
 }
 

@@ -5,6 +5,7 @@
 // and analyse through a session, so "load, check the data version, combine, decode" is written
 // once.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +64,12 @@ class Session {
     Results& results() { return results_; }
     const LocaleFormat& locale() const { return options_.locale; }
     const PipelineOptions& pipelineOptions() const { return options_; }
+    // The classification of the reading as it was loaded, from its installation date: a
+    // combination with a previous file leaves it as it is (the remaining resource counts the
+    // whole recorded life).
+    const std::array<ClassificationRow, kClassificationRowCount>& readingClassification() const {
+        return readingClassification_;
+    }
 
     // The band widths the statistics views are grouped by from the next run of the pipeline on.
     void SetBandWidths(int cycles, int mechanisms, int winches);
@@ -99,6 +106,7 @@ class Session {
     std::unique_ptr<RecorderImage> image_;
     Results results_;
     PipelineOptions options_;
+    std::array<ClassificationRow, kClassificationRowCount> readingClassification_{};
     DateTime startOfPeriod_ = 0;
     bool valid_ = false;
 };

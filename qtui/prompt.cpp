@@ -56,6 +56,11 @@ class WidgetPrompt final : public Prompt {
         const QString path = QFileDialog::getOpenFileName(parent, title, folder, filter);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     }
+    std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                     const QString& folder) override {
+        const QString path = QFileDialog::getExistingDirectory(parent, title, folder);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
     std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& proposedName, const QString& filter,
                                        const QString& defaultSuffix) override {

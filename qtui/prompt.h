@@ -44,6 +44,14 @@ class Prompt {
     // filter in Qt form, e.g. "Файл данных (*.bbu)"; nullopt when cancelled.
     virtual std::optional<QString> AskOpenFile(QWidget* parent, const QString& title,
                                                const QString& folder, const QString& filter) = 0;
+    // A folder; nullopt when cancelled.
+    virtual std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                             const QString& folder) {
+        (void)parent;
+        (void)title;
+        (void)folder;
+        return std::nullopt;
+    }
     // Asks before overwriting; a name typed without extension gets `defaultSuffix`.
     virtual std::optional<QString> AskSaveFile(QWidget* parent, const QString& title,
                                                const QString& folder, const QString& proposedName,

@@ -9,7 +9,8 @@
 
 namespace kovl {
 
-struct PeriodView; // analysis/period_view.h
+struct PeriodView;         // analysis/period_view.h
+struct ResourceAssessment; // analysis/resource.h
 
 // The specialist who processes the recorder's data ("Naladchik" settings).
 struct SpecialistInfo {
@@ -25,7 +26,8 @@ struct ReportContext {
     SpecialistInfo specialist;
     std::string applicationTitle = "KOVL";
     LocaleFormat locale;
-    const PeriodView* period = nullptr; // protocol No 5 only
+    const PeriodView* period = nullptr;           // protocol No 5 only
+    const ResourceAssessment* resource = nullptr; // the resource document; else of `image`
 };
 
 } // namespace kovl

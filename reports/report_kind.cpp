@@ -8,6 +8,7 @@
 #include "reports/protocol2.h"
 #include "reports/protocol3.h"
 #include "reports/protocol4.h"
+#include "reports/resource_report.h"
 #include "reports/shared_sections.h"
 
 namespace kovl {
@@ -18,6 +19,10 @@ const ReportKindInfo& ReportKindDetails(ReportKind kind) {
             return info;
     }
     return kReportKinds.front();
+}
+
+bool AsksRowLimit(ReportKind kind) {
+    return kind != ReportKind::Resource;
 }
 
 int ParseRowLimit(std::string_view text) {
@@ -78,6 +83,10 @@ ReportLines BuildReport(ReportKind kind, const ReportContext& ctx, std::string_v
                         int rowLimit) {
     ReportLines lines;
     const Results& r = ctx.results;
+    if (kind == ReportKind::Resource) {
+        WriteResourceReport(lines, ctx, title);
+        return lines;
+    }
     ReserveForTableRows(lines, kind == ReportKind::Journal
                                    ? VisitedRowCount(SIZE_MAX, rowLimit)
                                    : VisitedRowCount(r.lvLast.size(), rowLimit) +
@@ -98,6 +107,8 @@ ReportLines BuildReport(ReportKind kind, const ReportContext& ctx, std::string_v
     case ReportKind::Journal:
         WriteJournal(lines, ctx, title, rowLimit);
         break;
+    case ReportKind::Resource:
+        break; // written above
     }
     return lines;
 }

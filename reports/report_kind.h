@@ -12,7 +12,7 @@
 namespace kovl {
 
 // The tag of the menu item that was chosen.
-enum class ReportKind { Protocol1 = 1, Protocol2, Protocol3, Protocol4, Journal };
+enum class ReportKind { Protocol1 = 1, Protocol2, Protocol3, Protocol4, Journal, Resource };
 
 struct ReportKindInfo {
     ReportKind kind;
@@ -21,7 +21,7 @@ struct ReportKindInfo {
     std::string_view menuHint;
 };
 
-inline constexpr std::array<ReportKindInfo, 5> kReportKinds = {{
+inline constexpr std::array<ReportKindInfo, 6> kReportKinds = {{
     {ReportKind::Protocol1, "ПРОТОКОЛ №1", "Протокол №1 (проверка РП)", "Протокол проверки РП"},
     {ReportKind::Protocol2, "ПРОТОКОЛ №2", "Протокол №2 (использование крана)",
      "Протокол проверки эффективности использования крана"},
@@ -32,6 +32,8 @@ inline constexpr std::array<ReportKindInfo, 5> kReportKinds = {{
      "Протокол обработки информации РП при расследовании аварии крана"},
     {ReportKind::Journal, "ЖУРНАЛ", "Журнал (проверка РП)",
      "Журнал проверки РП при подготовке Протокола №1"},
+    {ReportKind::Resource, "ОЦЕНКА ОСТАТОЧНОГО РЕСУРСА", "Оценка остаточного ресурса",
+     "Оценка остаточного расчётного ресурса крана и его механизмов"},
 }};
 
 inline constexpr const char* kRowLimitPrompt =
@@ -39,6 +41,9 @@ inline constexpr const char* kRowLimitPrompt =
 inline constexpr const char* kTempReportFileName = "$temp$.html";
 
 const ReportKindInfo& ReportKindDetails(ReportKind kind);
+
+// The resource assessment lists no cycles: no row limit is asked for it.
+bool AsksRowLimit(ReportKind kind);
 
 // The entered row limit: an optionally signed decimal integer, blanks around it allowed.
 // Anything else (including a number beyond int) gives 10. Zero and negative values are kept;

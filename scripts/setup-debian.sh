@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
     qt6-translations-l10n
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libtbb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core chromium locales
 )

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "analysis/format.h"
+#include "analysis/resource.h"
 #include "model/data_file.h"
 #include "model/ini_file.h"
 #include "protocol/qt/test_monitor_client.h"
@@ -132,6 +133,7 @@ void MainWindow::CreateDialogs() {
     ReportController::Sources sources;
     sources.results = [this]() -> const Results& { return session_->results(); };
     sources.image = [this]() -> const RecorderImage& { return session_->image(); };
+    sources.resource = [this] { return AssessSessionResource(session_->session()); };
     sources.locale = session_->locale();
     sources.specialist = [this] { return Specialist(); };
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };

@@ -8,7 +8,10 @@
 #include "qtui/desktop_opener.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
+#include "workstation/fleet_summary.h"
 #include "workstation/main_window.h"
+#include "workstation/session_model.h"
+#include "workstation/settings.h"
 
 namespace kovl {
 namespace {
@@ -58,6 +61,13 @@ void MainWindow::CreateActions() {
     getFromFile_ = makeAction("GetFromFile", QStringLiteral("Открыть"),
                               QStringLiteral("Открыть файл данных регистратора"),
                               QKeySequence::Open, &MainWindow::GetFromFileExecute);
+    InstallFleetSummary(this, bar, getFromFile_, session_->locale(),
+                        FromPath(DefaultDataFolder(executable_)), [this](const QString& path) {
+                            // Not while a reading-device run holds "Открыть": its reading
+                            // replaces the image when it ends.
+                            if (getFromFile_->isEnabled())
+                                OpenChosenFile(path);
+                        });
     saveData_ = makeAction("SaveData", QStringLiteral("Сохранить"),
                            QStringLiteral("Сохранить файл данных регистратора"), QKeySequence::Save,
                            &MainWindow::SaveDataExecute);

@@ -21,6 +21,7 @@
 #include "workstation/pages/operations_page.h"
 #include "workstation/pages/period_page.h"
 #include "workstation/pages/port_settings_page.h"
+#include "workstation/pages/resource_page.h"
 #include "workstation/pages/service_access_panel.h"
 #include "workstation/pages/simulator_page.h"
 #include "workstation/pages/statistics_page.h"
@@ -149,6 +150,8 @@ QWidget* MainWindow::CreateExtraPage() {
 QWidget* MainWindow::CreateStatisticsPage() {
     auto* statistics = new StatisticsPage(*session_);
     statistics->SetPictureFolder(FromPath(ProgramFolder(executable_)));
+    if (auto* tabs = statistics->findChild<QTabWidget*>(QStringLiteral("StatisticsTabs")))
+        tabs->addTab(new ResourcePage(*session_), QStringLiteral("Остаточный ресурс"));
     return statistics;
 }
 

@@ -77,17 +77,25 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
     if (!results.valid)
         return;
     const ReportKindInfo& info = ReportKindDetails(kind);
-    const std::optional<QString> entered = CurrentPrompt().AskText(
-        window_, Q(info.documentName), Q(kRowLimitPrompt), Q(ProposedRowLimit(results)));
-    if (!entered)
-        return;
-    const int rowLimit = ParseRowLimit(Utf8(*entered));
-    const ReportContext context{results,
-                                sources_.image(),
-                                sources_.specialist ? sources_.specialist() : SpecialistInfo{},
-                                Utf8(sources_.applicationTitle),
-                                sources_.locale,
-                                nullptr};
+    int rowLimit = 0;
+    if (AsksRowLimit(kind)) {
+        const std::optional<QString> entered = CurrentPrompt().AskText(
+            window_, Q(info.documentName), Q(kRowLimitPrompt), Q(ProposedRowLimit(results)));
+        if (!entered)
+            return;
+        rowLimit = ParseRowLimit(Utf8(*entered));
+    }
+    ReportContext context{results,
+                          sources_.image(),
+                          sources_.specialist ? sources_.specialist() : SpecialistInfo{},
+                          Utf8(sources_.applicationTitle),
+                          sources_.locale,
+                          nullptr};
+    std::optional<ResourceAssessment> resource;
+    if (kind == ReportKind::Resource && sources_.resource) {
+        resource = sources_.resource();
+        context.resource = &*resource;
+    }
     const QString temporary = TemporaryReportPath();
     QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
     const Outcome<Document> document = RunDocument(kind, context, rowLimit, ToPath(temporary));

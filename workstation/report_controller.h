@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "analysis/format.h"
+#include "analysis/resource.h"
 #include "analysis/results.h"
 #include "model/recorder_image.h"
 #include "reports/report_context.h"
@@ -31,6 +32,8 @@ class ReportController : public QObject {
     struct Sources {
         std::function<const Results&()> results;
         std::function<const RecorderImage&()> image;
+        // The remaining resource of the reading as loaded, for its document.
+        std::function<ResourceAssessment()> resource;
         LocaleFormat locale; // the session's, read once
         std::function<SpecialistInfo()> specialist;
         std::function<void(const QString&)> sendLabel; // the test monitor

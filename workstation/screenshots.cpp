@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,6 +15,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "analysis/resource.h"
+#include "qtui/text_conversion.h"
+#include "reports/document_runner.h"
+#include "workstation/dialogs/fleet_dialog.h"
 #include "workstation/dialogs/operation_viewer.h"
 #include "workstation/main_window.h"
 #include "workstation/pages/operational_page.h"
@@ -132,6 +138,31 @@ void SaveDialogs(MainWindow& window, const QDir& folder) {
     SaveDialog(print, folder, QStringLiteral("dialog-print"));
 }
 
+// The fleet summary of the folder the recording was opened from, and the resource document of
+// the reading (its bytes, for a browser to show).
+void SaveFleetAndResource(MainWindow& window, const QDir& folder) {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2)
+        return;
+    FleetDialog fleet(SystemLocaleFormat(), &window);
+    QEventLoop loop;
+    QObject::connect(&fleet, &FleetDialog::finished, &loop, &QEventLoop::quit);
+    fleet.Start(QFileInfo(arguments.last()).absolutePath());
+    fleet.show();
+    if (fleet.running())
+        loop.exec();
+    Save(fleet, folder, QStringLiteral("fleet"));
+    fleet.hide();
+
+    const ResourceAssessment resource = AssessImageResource(window.image()); // not combined
+    ReportContext ctx{window.results(), window.image(),       window.Specialist(),
+                      "KOVL",           SystemLocaleFormat(), nullptr};
+    ctx.resource = &resource;
+    const Document document = BuildDocument(ReportKind::Resource, ctx, 0);
+    (void)WriteDocument(ToPath(folder.filePath(QStringLiteral("resource.html"))), document.title,
+                        document.lines);
+}
+
 } // namespace
 
 void ScheduleScreenshots(MainWindow& window) {
@@ -147,6 +178,7 @@ void ScheduleScreenshots(MainWindow& window) {
             SavePeriod(window, folder);
             SaveViewer(window, folder);
             SaveDialogs(window, folder);
+            SaveFleetAndResource(window, folder);
             QApplication::quit();
         });
     };

@@ -22,6 +22,7 @@
 #include "analysis/decode_pipeline.h"
 #include "analysis/format.h"
 #include "model/Structu.h"
+#include "model/cp1251.h"
 #include "model/identification_page.h"
 #include "reports/report_kind.h"
 #include "reports/report_lines.h"
@@ -114,6 +115,7 @@ class ReportControllerTest : public QObject {
         kovl::ReportController::Sources sources;
         sources.results = [this]() -> const kovl::Results& { return results_; };
         sources.image = [this]() -> const kovl::RecorderImage& { return image_; };
+        sources.resource = [this] { return resource_; };
         sources.locale = locale_;
         sources.specialist = [this] { return specialist_; };
         sources.sendLabel = [this](const QString& label) { labels_ << label; };
@@ -126,7 +128,7 @@ class ReportControllerTest : public QObject {
 
     void cleanup() { window_.reset(); }
 
-    void menusCarryTheFiveDocuments() {
+    void menusCarryEveryDocument() {
         const struct {
             const char* menu;
             const char* button;
@@ -139,8 +141,9 @@ class ReportControllerTest : public QObject {
             QVERIFY2(menu, m.menu);
             QCOMPARE(Button(m.button)->menu(), menu);
             QCOMPARE(Button(m.button)->popupMode(), QToolButton::MenuButtonPopup);
-            QCOMPARE(menu->actions().size(), 5);
-            for (int tag = 1; tag <= 5; ++tag) {
+            // The five documents and the resource assessment.
+            QCOMPARE(menu->actions().size(), 6);
+            for (int tag = 1; tag <= 6; ++tag) {
                 QAction* item = menu->actions().at(tag - 1);
                 const auto& info = kovl::kReportKinds.at(static_cast<std::size_t>(tag - 1));
                 QCOMPARE(item->objectName(), QStringLiteral("MenuItem%1%2").arg(m.digit).arg(tag));
@@ -170,6 +173,28 @@ class ReportControllerTest : public QObject {
         QCOMPARE(labels_, QStringList(5, QStringLiteral("OPER_SAVE")));
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(controller_->TemporaryReportPath(), TempPath());
+    }
+
+    // The assessment comes from the window (the reading as loaded, never the combination), and
+    // the document lists no cycles, so no row limit is asked.
+    void resourceDocumentAsksNoRowLimit() {
+        kovl::test::ScriptedPrompt prompt;
+        resource_ = kovl::AssessImageResource(image_);
+        resource_.elements[0].state = "из окна";
+        Item(QStringLiteral("MenuItem16"))->trigger();
+        QVERIFY(prompt.textCaptions.isEmpty());
+        QVERIFY(prompt.messages.isEmpty());
+        const QByteArray bytes = ReadAll(TempPath());
+        QVERIFY(bytes.contains("charset=windows-1251"));
+        QVERIFY(bytes.contains(kovl::Utf8ToCp1251("из окна").c_str()));
+        QCOMPARE(bytes, Expected(ReportKind::Resource, 0, locale_, &resource_));
+        QCOMPARE(labels_, QStringList{QStringLiteral("OPER_SAVE")});
+
+        const QString target = folder_.filePath(QStringLiteral("resource.html"));
+        prompt.saveFiles.push_back(target);
+        Item(QStringLiteral("MenuItem36"))->trigger();
+        QCOMPARE(ReadAll(target), Expected(ReportKind::Resource, 0, locale_, &resource_));
+        QVERIFY(prompt.textCaptions.isEmpty());
     }
 
     void documentsTakeTheSessionsConventions() {
@@ -370,8 +395,10 @@ class ReportControllerTest : public QObject {
     QByteArray Expected(ReportKind kind, int rowLimit) const {
         return Expected(kind, rowLimit, locale_);
     }
-    QByteArray Expected(ReportKind kind, int rowLimit, const kovl::LocaleFormat& locale) const {
-        const kovl::ReportContext context{results_, image_, specialist_, "KOVL", locale, nullptr};
+    QByteArray Expected(ReportKind kind, int rowLimit, const kovl::LocaleFormat& locale,
+                        const kovl::ResourceAssessment* resource = nullptr) const {
+        kovl::ReportContext context{results_, image_, specialist_, "KOVL", locale, nullptr};
+        context.resource = resource;
         const std::string bytes = kovl::ReportBytes(
             kovl::BuildReport(kind, context, kovl::ReportTitle(kind, results_), rowLimit));
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -380,6 +407,7 @@ class ReportControllerTest : public QObject {
     kovl::RecorderImage image_;
     kovl::Results results_;
     kovl::SpecialistInfo specialist_;
+    kovl::ResourceAssessment resource_;
     kovl::LocaleFormat locale_ = SessionLocale();
     QTemporaryDir folder_;
     QStringList labels_;

@@ -23,7 +23,7 @@ class ScriptedPrompt final : public Prompt {
     ~ScriptedPrompt() override { SetPrompt(nullptr); }
 
     // Answers, consumed in order; a missing answer means "cancel" (or "No").
-    std::deque<std::optional<QString>> texts, openFiles, saveFiles;
+    std::deque<std::optional<QString>> texts, openFiles, saveFiles, folders;
     std::deque<bool> confirmations;
     bool printerAnswer = false;
 
@@ -36,7 +36,7 @@ class ScriptedPrompt final : public Prompt {
     QStringList confirmationCaptions; // of the boxes that have a title of their own
     QStringList textCaptions;
     QStringList textInitials;
-    QStringList openTitles, saveTitles, saveProposals, saveFolders;
+    QStringList openTitles, saveTitles, saveProposals, saveFolders, folderTitles;
     int printerRequests = 0;
     // Called with every message as it is shown (to see what the user sees at that moment).
     std::function<void(QWidget* parent, const QString& text)> onMessage;
@@ -76,6 +76,10 @@ class ScriptedPrompt final : public Prompt {
                                        const QString&) override {
         openTitles << title;
         return Next(openFiles);
+    }
+    std::optional<QString> AskFolder(QWidget*, const QString& title, const QString&) override {
+        folderTitles << title;
+        return Next(folders);
     }
     std::optional<QString> AskSaveFile(QWidget*, const QString& title, const QString& folder,
                                        const QString& proposedName, const QString&,

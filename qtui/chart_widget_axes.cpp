@@ -95,15 +95,16 @@ void ChartAxes::Follow(QChart& chart, const ChartModel& model, const QSizeF& plo
     if (bottomLabels_->min() != bottomMin || bottomLabels_->max() != bottomMax)
         bottomLabels_->setRange(bottomMin, bottomMax);
 
+    // Left, bottom, right: the order they are drawn in.
     if (!added_) {
         added_ = true;
         chart.addAxis(left_, Qt::AlignLeft);
     }
+    ChooseBottom(chart, model, plot.width() > 0 ? plot.width() : std::max(200.0, viewWidth - 120));
     if (right.set && !rightShown_) {
         rightShown_ = true;
         chart.addAxis(right_, Qt::AlignRight);
     }
-    ChooseBottom(chart, model, plot.width() > 0 ? plot.width() : std::max(200.0, viewWidth - 120));
 }
 
 void ChartAxes::Attach(QAbstractSeries* series) const {

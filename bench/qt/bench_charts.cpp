@@ -3,7 +3,7 @@
 // it is not shown (the workstation opens on "Главная"); and the first display of a page that
 // was never shown, charts made, laid out and painted. The whole-process figures of a start on
 // the sample (peak memory, the first display in a fresh process) come from
-// kovl_startup_memory (bench/README.md).
+// kovl_bench_startup (bench/README.md).
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // the first time. Prints the whole process's peak resident size (getrusage) after the load and
 // at the end, and how long the first display of the statistics page took, as JSON.
 //
-//   kovl_startup_memory FILE.bbu [--no-statistics]
+//   kovl_bench_startup FILE.bbu [--no-statistics]
 //
 // Peak RSS is a property of the whole process, so one run measures one start; compare programs
 // in the same run of the machine (see bench/README.md).
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: kovl_startup_memory FILE.bbu [--no-statistics]\n");
+        std::fprintf(stderr, "usage: kovl_bench_startup FILE.bbu [--no-statistics]\n");
         return 2;
     }
     const bool showStatistics = !arguments.contains(QStringLiteral("--no-statistics"));

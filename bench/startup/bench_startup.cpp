@@ -5,6 +5,8 @@
 //
 //   kovl_bench_startup FILE.bbu [--no-statistics]
 //
+// KOVL_BENCH_PICTURE=FILE.png saves the window as it stands at the end, to look at.
+//
 // Peak RSS is a property of the whole process, so one run measures one start; compare programs
 // in the same run of the machine (see bench/README.md).
 
@@ -88,8 +90,8 @@ int main(int argc, char** argv) {
         Settle();
         window.repaint();
         firstDisplayMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (qEnvironmentVariableIsSet("KOVL_STARTUP_PICTURE"))
-            window.grab().save(qEnvironmentVariable("KOVL_STARTUP_PICTURE"));
+        if (qEnvironmentVariableIsSet("KOVL_BENCH_PICTURE"))
+            window.grab().save(qEnvironmentVariable("KOVL_BENCH_PICTURE"));
     }
     std::printf("{\"peak_rss_after_load_mb\": %.1f, \"statistics_first_display_ms\": %.1f, "
                 "\"peak_rss_mb\": %.1f}\n",

@@ -2,11 +2,13 @@
 // depth look and the bitmap export, checked through the public interface and the pixels; the
 // scene made only on the first show or export, and axes that reuse their label items.
 
+#include <QDirIterator>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -502,6 +504,42 @@ class ChartWidgetTest : public QObject {
             QCoreApplication::processEvents();
             QVERIFY2(count.created() < 300, qPrintable(QString::number(count.created())));
         }
+    }
+
+    // Qt Charts stays behind the wrapper: only its own files include a Qt Charts header or
+    // one of its inner headers; the public header names none.
+    void onlyTheChartWrapperSeesQtCharts() {
+        const QRegularExpression qtCharts(
+            QStringLiteral(
+                R"(^\s*#\s*include\s*<(QtCharts/\w+|Q(Chart|ChartView|PolarChart|AbstractSeries|)"
+                R"(XYSeries|LineSeries|AreaSeries|SplineSeries|ScatterSeries|BarSeries|BarSet|)"
+                R"(PieSeries|PieSlice|AbstractAxis|ValueAxis|CategoryAxis|LogValueAxis|)"
+                R"(DateTimeAxis|BarCategoryAxis|ColorAxis|Legend|LegendMarker|XYLegendMarker|)"
+                R"(AreaLegendMarker))>)"),
+            QRegularExpression::MultilineOption);
+        const QRegularExpression inner(
+            QStringLiteral(R"(^\s*#\s*include\s*"qtui/chart_widget_(axes|depth|scene|view)\.h")"),
+            QRegularExpression::MultilineOption);
+        const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/.."));
+        int files = 0;
+        for (const char* folder :
+             {"qtui", "workstation", "wifitool", "config", "tools", "cli", "tests", "bench"}) {
+            QDirIterator it(root.filePath(QString::fromLatin1(folder)),
+                            {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = root.relativeFilePath(it.next());
+                QFile file(root.filePath(path));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                ++files;
+                const bool wrapper = path.startsWith(QStringLiteral("qtui/chart_widget")) &&
+                                     path != QStringLiteral("qtui/chart_widget.h");
+                QVERIFY2(wrapper || !text.contains(qtCharts), qPrintable(path));
+                QVERIFY2(wrapper || !text.contains(inner), qPrintable(path));
+            }
+        }
+        QVERIFY(files > 100);
     }
 
     void saveBitmapWritesAWindowsBitmap() {

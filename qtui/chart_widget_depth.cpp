@@ -57,13 +57,11 @@ void DrawnSeries::Remove(QChart& chart) {
     labels_ = nullptr;
 }
 
-bool DrawnSeries::Follow(const ChartSeriesModel& model, bool depth) {
-    bool replaced = false;
+void DrawnSeries::Follow(const ChartSeriesModel& model, bool depth) {
     if (revision_ != model.revision) {
         mainLine_->replace(model.outline);
         revision_ = model.revision;
         shadowRevision_ = labelsRevision_ = 0;
-        replaced = true;
     }
     if (title_ != model.title) {
         title_ = model.title;
@@ -78,7 +76,6 @@ bool DrawnSeries::Follow(const ChartSeriesModel& model, bool depth) {
     shadow_->setVisible(model.visible && depth);
     if (labels_)
         labels_->setVisible(model.visible && model.pointLabels);
-    return replaced;
 }
 
 void DrawnSeries::Append(const ChartSeriesModel& model, const QPointF& point, bool cornerAdded) {

@@ -29,9 +29,8 @@ class DrawnSeries {
     QAbstractSeries* Shadow() const { return shadow_; }
     QLineSeries* Labels() const { return labels_; }
 
-    // Points, name, colour and visibility as the model has them; true when the points were
-    // replaced.
-    bool Follow(const ChartSeriesModel& model, bool depth);
+    // Points, name, colour and visibility as the model has them.
+    void Follow(const ChartSeriesModel& model, bool depth);
     // One point more, when the drawn series is in step with the model.
     void Append(const ChartSeriesModel& model, const QPointF& point, bool cornerAdded);
     // The shadow at the offset of the visible ranges (nothing is kept while the look is flat:

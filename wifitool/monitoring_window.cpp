@@ -126,8 +126,6 @@ MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status,
     chart_->setAccessibleName(QStringLiteral("АЦП датчиков во времени"));
     chart_->SetTitle(QStringLiteral("АЦП датчиков во времени"));
     chart_->Set3D(false);
-    // Readings and poll numbers are whole numbers.
-    chart_->SetAxisLabelFormats(QStringLiteral("%.0f"), QStringLiteral("%.0f"));
     chart_->setMinimumHeight(220);
     ResetChart();
 
@@ -194,7 +192,7 @@ void MonitoringWindow::Open() {
     lists_->LoadLabels(folders_.labels);
     axisMinimum_ = 8000;
     axisMaximum_ = 24000;
-    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+    chart_->SetRange(ChartWidget::Axis::Left, axisMinimum_, axisMaximum_);
     setWindowTitle(QString::fromUtf8(kMonitoringCaption));
     // Most of the screen, however large it is.
     FillMostOfScreen(*this);
@@ -304,7 +302,7 @@ void MonitoringWindow::ShowValues(const StatusRecord& record) {
 void MonitoringWindow::SetRange(int position) {
     axisMinimum_ = kAdcAxisCentre - position;
     axisMaximum_ = kAdcAxisCentre + position;
-    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+    chart_->SetRange(ChartWidget::Axis::Left, axisMinimum_, axisMaximum_);
 }
 
 void MonitoringWindow::ResetChart() {
@@ -317,7 +315,7 @@ void MonitoringWindow::ResetChart() {
         if (seriesBoxes_[k])
             chart_->SetSeriesVisible(k, seriesBoxes_[k]->isChecked());
     }
-    chart_->SetLeftAxisRange(axisMinimum_, axisMaximum_);
+    chart_->SetRange(ChartWidget::Axis::Left, axisMinimum_, axisMaximum_);
     UpdateLegend();
 }
 
@@ -335,22 +333,22 @@ QString MonitoringWindow::SaveChart() {
     const QString wmfName = prefix + QString::number(n) + QStringLiteral(".wmf");
     const QString pngName = prefix + QString::number(n) + QStringLiteral(".png");
 
+    const ChartState shown = chart_->State();
     ChartPicture picture;
-    picture.title = Utf8(chart_->Title());
-    std::tie(picture.xMinimum, picture.xMaximum) = chart_->BottomAxisRange();
-    std::tie(picture.yMinimum, picture.yMaximum) = chart_->LeftAxisRange();
-    picture.legend = chart_->LegendVisible();
+    picture.title = Utf8(shown.title);
+    std::tie(picture.xMinimum, picture.xMaximum) = chart_->Range(ChartWidget::Axis::Bottom);
+    std::tie(picture.yMinimum, picture.yMaximum) = chart_->Range(ChartWidget::Axis::Left);
+    picture.legend = shown.legendVisible;
     picture.decimalSeparator = Utf8(QLocale().decimalPoint());
-    for (int k = 0; k < chart_->SeriesCount(); ++k) {
-        if (!chart_->SeriesVisible(k))
+    for (const ChartSeriesState& drawn : shown.series) {
+        if (!drawn.visible)
             continue;
-        const QColor color = chart_->SeriesColor(k);
         ChartPictureSeries series;
-        series.name = Utf8(chart_->SeriesTitle(k));
-        series.color = {static_cast<std::uint8_t>(color.red()),
-                        static_cast<std::uint8_t>(color.green()),
-                        static_cast<std::uint8_t>(color.blue())};
-        for (const QPointF& point : chart_->SeriesPoints(k))
+        series.name = Utf8(drawn.title);
+        series.color = {static_cast<std::uint8_t>(drawn.color.red()),
+                        static_cast<std::uint8_t>(drawn.color.green()),
+                        static_cast<std::uint8_t>(drawn.color.blue())};
+        for (const QPointF& point : drawn.points)
             series.points.emplace_back(point.x(), point.y());
         picture.series.push_back(std::move(series));
     }

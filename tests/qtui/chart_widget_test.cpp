@@ -1,9 +1,14 @@
 // The chart wrapper: stair drawing, visibility, zoom and undo, panning by key, legend, the
-// depth look and the bitmap export, checked through the public interface and the pixels.
+// depth look and the bitmap export, checked through the public interface and the pixels; the
+// scene made only on the first show or export, and axes that reuse their label items.
 
+#include <QDirIterator>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +18,12 @@
 
 #include "qtui/chart_widget.h"
 #include "tests/qtui/support/chart_texts.h"
+
+// Qt passes every new QObject to this hook (the one object inspectors such as GammaRay use);
+// slot 3 is the object-added callback.
+QT_BEGIN_NAMESPACE
+extern Q_CORE_EXPORT quintptr qtHookData[];
+QT_END_NAMESPACE
 
 using kovl::ChartWidget;
 using kovl::test::BottomAxisTexts;
@@ -40,8 +51,8 @@ QRect RedBox(const QImage& image) {
 void AddStep(ChartWidget& chart, ChartWidget::SeriesStyle style) {
     chart.AddSeries(QStringLiteral("Кран"), style, {{0, 10}, {5, 0}, {10, 0}},
                     {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("10")});
-    chart.SetLeftAxisRange(0, 10);
-    chart.SetBottomAxisRange(0, 10);
+    chart.SetRange(ChartWidget::Axis::Left, 0, 10);
+    chart.SetRange(ChartWidget::Axis::Bottom, 0, 10);
     chart.SetLegendVisible(false);
     chart.Set3D(false);
 }
@@ -72,6 +83,31 @@ bool RoundStep(double step, double base = 1) {
     return false;
 }
 
+// QObjects made while it lives: Qt Charts makes several per axis label (the text item, its
+// text control, document and layout).
+class ObjectCount {
+  public:
+    ObjectCount() : previous_(qtHookData[kAddObject]) {
+        created_ = 0;
+        qtHookData[kAddObject] = reinterpret_cast<quintptr>(&Count);
+    }
+    ~ObjectCount() { qtHookData[kAddObject] = previous_; }
+    ObjectCount(const ObjectCount&) = delete;
+    ObjectCount& operator=(const ObjectCount&) = delete;
+    int created() const { return created_; }
+
+  private:
+    static constexpr int kAddObject = 3;
+    static void Count(QObject*) { ++created_; }
+    static inline int created_ = 0;
+    quintptr previous_;
+};
+
+bool SceneEmpty(const ChartWidget& chart) {
+    const auto* view = chart.findChild<QGraphicsView*>();
+    return view && view->scene() && view->scene()->items().isEmpty();
+}
+
 void ShowAt(ChartWidget& chart, const QSize& size) {
     chart.resize(size);
     chart.show();
@@ -91,8 +127,8 @@ class ChartWidgetTest : public QObject {
         ChartWidget chart;
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
         QCOMPARE(chart.SeriesCount(), 1);
-        QCOMPARE(chart.SeriesTitle(0), QStringLiteral("Кран"));
-        QCOMPARE(chart.SeriesPoints(0), (QVector<QPointF>{{0, 10}, {5, 0}, {10, 0}}));
+        QCOMPARE(chart.State().series[0].title, QStringLiteral("Кран"));
+        QCOMPARE(chart.State().series[0].points, (QVector<QPointF>{{0, 10}, {5, 0}, {10, 0}}));
         const QImage image = chart.Render(QSize(600, 400));
         const QRect box = RedBox(image);
         QVERIFY(box.width() > 100 && box.height() > 100);
@@ -121,7 +157,7 @@ class ChartWidgetTest : public QObject {
         // The mirror image of the step: empty up to x = 5, full after.
         chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
                         {{0, 0}, {5, 10}, {10, 10}});
-        chart.SetLeftAxisRange(0, 10);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 10);
         const QImage image = chart.Render(QSize(600, 400));
         const QRect box = RedBox(image);
         QVERIFY(box.width() > 100 && box.height() > 100);
@@ -134,7 +170,7 @@ class ChartWidgetTest : public QObject {
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
         chart.Set3D(true);
         chart.SetSeriesVisible(0, false);
-        QVERIFY(!chart.SeriesVisible(0));
+        QVERIFY(!chart.State().series[0].visible);
         QVERIFY(RedBox(chart.Render(QSize(600, 400))).isEmpty());
         chart.SetSeriesVisible(0, true);
         QVERIFY(!RedBox(chart.Render(QSize(600, 400))).isEmpty());
@@ -142,11 +178,11 @@ class ChartWidgetTest : public QObject {
 
     void depthLookAddsAShadow() {
         ChartWidget chart;
-        QVERIFY(chart.Is3D());
+        QVERIFY(chart.State().depth);
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
         const QImage flat = chart.Render(QSize(600, 400));
         chart.Set3D(true);
-        QVERIFY(chart.Is3D());
+        QVERIFY(chart.State().depth);
         QVERIFY(chart.Render(QSize(600, 400)) != flat);
         chart.Set3D(false);
         QCOMPARE(chart.Render(QSize(600, 400)), flat);
@@ -157,16 +193,16 @@ class ChartWidgetTest : public QObject {
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
         QSignalSpy changed(&chart, &ChartWidget::viewChanged);
         chart.ZoomBottom(2, 8);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(2.0, 8.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(2.0, 8.0));
         chart.ZoomBottom(3, 4);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(3.0, 4.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(3.0, 4.0));
         chart.UndoZoom();
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(0.0, 10.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(0.0, 10.0));
         QCOMPARE(changed.count(), 3);
         chart.UndoZoom(); // nothing left to undo
         QCOMPARE(changed.count(), 3);
         chart.PanBottom(2.5);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(2.5, 12.5));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(2.5, 12.5));
     }
 
     void arrowKeysPanOnlyWhenEnabled() {
@@ -179,30 +215,31 @@ class ChartWidgetTest : public QObject {
         QWidget* target = QApplication::focusWidget();
         QVERIFY(target);
         QTest::keyClick(target, Qt::Key_Right);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(0.0, 10.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(0.0, 10.0));
         chart.SetPanningEnabled(true);
         QTest::keyClick(target, Qt::Key_Right);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(1.0, 11.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(1.0, 11.0));
         QTest::keyClick(target, Qt::Key_Left);
         QTest::keyClick(target, Qt::Key_Left);
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(-1.0, 9.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(-1.0, 9.0));
     }
 
     void legendAndAxisState() {
         ChartWidget chart;
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
-        QVERIFY(!chart.LegendVisible());
+        QVERIFY(!chart.State().legendVisible);
         chart.SetLegendVisible(true);
-        QVERIFY(chart.LegendVisible());
-        chart.SetLeftAxisRange(0, 0); // all-zero data: the requested maximum is kept
-        QCOMPARE(chart.LeftAxisMaximum(), 0.0);
-        chart.SetLeftAxisRange(0, 42);
-        QCOMPARE(chart.LeftAxisMaximum(), 42.0);
+        QVERIFY(chart.State().legendVisible);
+        chart.SetRange(ChartWidget::Axis::Left, 0,
+                       0); // all-zero data: the requested maximum is kept
+        QCOMPARE(chart.Range(ChartWidget::Axis::Left).second, 0.0);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 42);
+        QCOMPARE(chart.Range(ChartWidget::Axis::Left).second, 42.0);
         chart.SetPointLabelsVisible(0, true);
-        QVERIFY(chart.PointLabelsVisible(0));
+        QVERIFY(chart.State().series[0].pointLabels);
         chart.SetBottomLabelsVisible(true);
-        QVERIFY(chart.BottomLabelsVisible());
-        QCOMPARE(chart.BottomAxisRange(), std::make_pair(0.0, 10.0));
+        QVERIFY(chart.State().bottomLabelsVisible);
+        QCOMPARE(chart.Range(ChartWidget::Axis::Bottom), std::make_pair(0.0, 10.0));
         chart.Clear();
         QCOMPARE(chart.SeriesCount(), 0);
     }
@@ -211,10 +248,11 @@ class ChartWidgetTest : public QObject {
     void axisNumbersUseTheLocaleAndRoundSteps() {
         const QLocale russian(QLocale::Russian, QLocale::Russia);
         ChartWidget chart;
-        chart.SetAxisTitles(QStringLiteral("Нагрузка, %"), QStringLiteral("Время"));
+        chart.SetAxisTitle(ChartWidget::Axis::Bottom, QStringLiteral("Нагрузка, %"));
+        chart.SetAxisTitle(ChartWidget::Axis::Left, QStringLiteral("Время"));
         chart.AddSeries(QStringLiteral("Механизм №1"), ChartWidget::SeriesStyle::StairArea,
                         {{0, 0}, {20, 3.3}, {40, 1.2}, {140, 1.2}});
-        chart.SetLeftAxisRange(0, 3.3 * 1.1);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 3.3 * 1.1);
         ShowAt(chart, QSize(700, 450));
         const QStringList left = LeftAxisTexts(chart, QStringLiteral("Время"));
         QVERIFY2(left.size() >= 3, qPrintable(left.join(u'|')));
@@ -229,8 +267,8 @@ class ChartWidgetTest : public QObject {
         chart.Clear();
         chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
                         {{0, 0}, {20, 3481}, {40, 3060}, {140, 3060}});
-        chart.SetLeftAxisWholeNumbers(true);
-        chart.SetLeftAxisRange(0, 3481 * 1.1);
+        chart.SetTickBase(ChartWidget::Axis::Left, 1);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 3481 * 1.1);
         QTest::qWait(50);
         const QStringList counts = LeftAxisTexts(chart, QStringLiteral("Время"));
         const double countStep = EvenStep(counts, russian);
@@ -244,11 +282,11 @@ class ChartWidgetTest : public QObject {
         ChartWidget chart;
         chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
                         {{0, 0}, {20, 5}, {140, 5}});
-        chart.SetLeftAxisRange(0, 6);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 6);
         ShowAt(chart, QSize(800, 400));
         const struct { double band; } cases[] = {{20}, {10}, {5}, {1}};
         for (const auto& c : cases) {
-            chart.SetBottomTickBase(c.band);
+            chart.SetTickBase(ChartWidget::Axis::Bottom, c.band);
             QTest::qWait(20);
             const QStringList bottom = BottomAxisTexts(chart);
             const double step = EvenStep(bottom, russian);
@@ -256,7 +294,7 @@ class ChartWidgetTest : public QObject {
                      qPrintable(QString::number(c.band) + u':' + bottom.join(u'|')));
             QCOMPARE(bottom.front(), QStringLiteral("0"));
         }
-        chart.SetBottomTickBase(20);
+        chart.SetTickBase(ChartWidget::Axis::Bottom, 20);
         QTest::qWait(20);
         QCOMPARE(BottomAxisTexts(chart),
                  (QStringList{"0", "20", "40", "60", "80", "100", "120", "140"}));
@@ -276,29 +314,29 @@ class ChartWidgetTest : public QObject {
         ChartWidget chart;
         chart.AddSeries(QStringLiteral("Канал №1"), ChartWidget::SeriesStyle::Line, points, labels);
         chart.AddSeries(QStringLiteral("Канал №2"), ChartWidget::SeriesStyle::Line, points, labels);
-        chart.SetBottomTickBase(1);
-        chart.SetLeftAxisRange(0, 30);
+        chart.SetTickBase(ChartWidget::Axis::Bottom, 1);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 30);
         ShowAt(chart, QSize(1000, 500));
         // From the values of the axis to the labels of the points: only the labels remain.
         chart.SetBottomLabelsVisible(true);
 
-        chart.SetBottomAxisRange(0, 20);
+        chart.SetRange(ChartWidget::Axis::Bottom, 0, 20);
         QTest::qWait(50);
         QStringList oneToTwenty;
         for (int n = 1; n <= 20; ++n)
             oneToTwenty << QString::number(n);
-        QCOMPARE(chart.BottomAxisLabels(), oneToTwenty);
+        QCOMPARE(chart.State().bottomLabels, oneToTwenty);
         QCOMPARE(BottomAxisTexts(chart), oneToTwenty);
         // The values at the points: only the visible points carry one, so switching them on
         // changes nothing outside the plot (but for half a value at its edges). Half a second
         // of margin puts the points 0 and 20 just outside.
-        chart.SetBottomAxisRange(0.5, 19.5);
+        chart.SetRange(ChartWidget::Axis::Bottom, 0.5, 19.5);
         QTest::qWait(50);
         const QImage without = chart.grab().toImage();
         chart.SetPointLabelsVisible(0, true);
         QTest::qWait(50);
         const QImage with = chart.grab().toImage();
-        const QRect inner = chart.PlotArea().toRect().adjusted(-12, -12, 12, 12);
+        const QRect inner = chart.State().plotArea.toRect().adjusted(-12, -12, 12, 12);
         int changedInside = 0, changedOutside = 0;
         for (int y = 0; y < with.height(); ++y)
             for (int x = 0; x < with.width(); ++x)
@@ -311,19 +349,19 @@ class ChartWidgetTest : public QObject {
         // A minute and five minutes in a small chart: fewer labels, each whole.
         for (const double seconds : {60.0, 300.0}) {
             chart.resize(500, 400);
-            chart.SetBottomAxisRange(0, seconds);
+            chart.SetRange(ChartWidget::Axis::Bottom, 0, seconds);
             QTest::qWait(50);
             const QStringList shown = BottomAxisTexts(chart);
             QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u'|')));
-            QCOMPARE(shown, chart.BottomAxisLabels());
+            QCOMPARE(shown, chart.State().bottomLabels);
             for (const QString& label : shown)
                 QVERIFY2(labels.contains(label) && !label.contains(QStringLiteral("...")) &&
                              !label.contains(QChar(0x2026)),
                          qPrintable(label));
         }
-        QVERIFY(chart.BottomAxisLabels().contains(QStringLiteral("1мин")));
+        QVERIFY(chart.State().bottomLabels.contains(QStringLiteral("1мин")));
         chart.SetBottomLabelsVisible(false);
-        QVERIFY(chart.BottomAxisLabels().isEmpty());
+        QVERIFY(chart.State().bottomLabels.isEmpty());
     }
 
     void titleShowsItsBlanks() {
@@ -332,7 +370,7 @@ class ChartWidgetTest : public QObject {
             QStringLiteral("Метка времени: 00042 / 05.03.2017 14:07    Длительность: 1 мин 5 с"
                            "       Режим №1");
         chart.SetTitle(title);
-        QCOMPARE(chart.Title(), title);
+        QCOMPARE(chart.State().title, title);
         ShowAt(chart, QSize(900, 400));
         bool found = false;
         for (const auto& drawn : DrawnTexts(chart))
@@ -352,9 +390,9 @@ class ChartWidgetTest : public QObject {
             chart.Set3D(depth);
             QSet<QRgb> colours;
             for (int i = 0; i < chart.SeriesCount(); ++i)
-                colours.insert(chart.SeriesColor(i).rgb());
+                colours.insert(chart.State().series[i].color.rgb());
             QCOMPARE(colours.size(), 17);
-            QCOMPARE(chart.SeriesColor(0).rgb(), QColor(0xd0, 0x30, 0x30).rgb());
+            QCOMPARE(chart.State().series[0].color.rgb(), QColor(0xd0, 0x30, 0x30).rgb());
         }
     }
 
@@ -364,8 +402,8 @@ class ChartWidgetTest : public QObject {
         chart.AddSeries(QStringLiteral("A"), ChartWidget::SeriesStyle::Line, {{0, 50}, {100, 50}});
         // Three per cent of the range below A: its shadow falls right onto A.
         chart.AddSeries(QStringLiteral("B"), ChartWidget::SeriesStyle::Line, {{0, 47}, {100, 47}});
-        chart.SetLeftAxisRange(0, 100);
-        chart.SetBottomAxisRange(0, 100);
+        chart.SetRange(ChartWidget::Axis::Left, 0, 100);
+        chart.SetRange(ChartWidget::Axis::Bottom, 0, 100);
         chart.SetLegendVisible(false);
         chart.Set3D(false);
         const int flat = RedBox(chart.Render(QSize(600, 400))).width();
@@ -376,12 +414,140 @@ class ChartWidgetTest : public QObject {
                  qPrintable(QString::number(RedBox(deep).width())));
     }
 
+    // A chart that is told everything but never shown keeps plain data only; the first show,
+    // or an export, makes its scene from what it was told.
+    void theSceneIsMadeOnTheFirstShowOrExport() {
+        ChartWidget hidden;
+        hidden.SetTitle(QStringLiteral("График"));
+        AddStep(hidden, ChartWidget::SeriesStyle::StairArea);
+        QCoreApplication::processEvents();
+        QVERIFY(SceneEmpty(hidden));
+        QVERIFY(hidden.State().plotArea.isEmpty());
+        QCOMPARE(hidden.State().series[0].points, (QVector<QPointF>{{0, 10}, {5, 0}, {10, 0}}));
+        QVERIFY(!RedBox(hidden.Render(QSize(600, 400))).isEmpty());
+        QVERIFY(!SceneEmpty(hidden));
+
+        ChartWidget shown;
+        shown.SetTitle(QStringLiteral("График"));
+        AddStep(shown, ChartWidget::SeriesStyle::StairArea);
+        QVERIFY(SceneEmpty(shown));
+        ShowAt(shown, QSize(600, 400));
+        QVERIFY(!SceneEmpty(shown));
+        QVERIFY(!shown.State().plotArea.isEmpty());
+        bool title = false;
+        for (const auto& drawn : DrawnTexts(shown))
+            title = title || drawn.text == QStringLiteral("График");
+        QVERIFY(title);
+    }
+
+    // What changes while a shown chart is hidden is drawn when it is shown again: it then looks
+    // as a chart told the same from the start.
+    void changesWhileHiddenAreDrawnOnTheNextShow() {
+        const auto tell = [](ChartWidget& chart) {
+            chart.Clear();
+            chart.SetTitle(QStringLiteral("Второй"));
+            chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
+                            {{0, 0}, {20, 3481}, {40, 1200}, {140, 1200}});
+            chart.AddSeries(QStringLiteral("Лебёдка №1"), ChartWidget::SeriesStyle::StairArea,
+                            {{0, 0}, {20, 900}, {140, 900}});
+            chart.SetTickBase(ChartWidget::Axis::Left, 1);
+            chart.SetTickBase(ChartWidget::Axis::Bottom, 20);
+            chart.SetRange(ChartWidget::Axis::Left, 0, 3481 * 1.1);
+            chart.SetSeriesVisible(1, false);
+            chart.SetLegendVisible(false);
+            chart.Set3D(true);
+        };
+        ChartWidget chart;
+        chart.SetTitle(QStringLiteral("Первый"));
+        AddStep(chart, ChartWidget::SeriesStyle::Line);
+        ShowAt(chart, QSize(700, 450));
+        chart.hide();
+        tell(chart);
+        QCoreApplication::processEvents();
+        ChartWidget fresh;
+        tell(fresh);
+        ShowAt(fresh, QSize(700, 450));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QTRY_COMPARE(chart.grab().toImage(), fresh.grab().toImage());
+        // The counts axis of the new range, not the old one's 0..10.
+        const int top = LeftAxisTexts(chart, QString()).back().toInt();
+        QVERIFY2(top > 3000 && top <= 3829, qPrintable(QString::number(top)));
+    }
+
+    // Range and step change together without a moment of thousands of ticks: a count axis
+    // going from 0..1 to 0..3829 at a step of 1 makes a few labels, not one per count; the
+    // same for the way back and for a seconds axis growing from 20 s to an hour.
+    void rangeChangesReuseTheAxisLabels() {
+        const struct {
+            ChartWidget::Axis axis;
+            double from, to;
+        } cases[] = {
+            {ChartWidget::Axis::Left, 1, 3829},
+            {ChartWidget::Axis::Left, 3829, 1},
+            {ChartWidget::Axis::Bottom, 20, 3600},
+            {ChartWidget::Axis::Bottom, 3600, 20},
+        };
+        for (const auto& c : cases) {
+            ChartWidget chart;
+            chart.AddSeries(QStringLiteral("Кран"), ChartWidget::SeriesStyle::StairArea,
+                            {{0, 0}, {20, 3481}, {3600, 3481}});
+            chart.SetTickBase(ChartWidget::Axis::Left, 1);
+            chart.SetTickBase(ChartWidget::Axis::Bottom, 1);
+            chart.SetRange(ChartWidget::Axis::Left, 0, 3829);
+            chart.SetRange(ChartWidget::Axis::Bottom, 0, 3600);
+            chart.SetRange(c.axis, 0, c.from);
+            ShowAt(chart, QSize(700, 450));
+            const ObjectCount count;
+            chart.SetRange(c.axis, 0, c.to);
+            (void)chart.State(); // applied now
+            QCoreApplication::processEvents();
+            QVERIFY2(count.created() < 300, qPrintable(QString::number(count.created())));
+        }
+    }
+
+    // Qt Charts stays behind the wrapper: only its own files include a Qt Charts header or
+    // one of its inner headers; the public header names none.
+    void onlyTheChartWrapperSeesQtCharts() {
+        const QRegularExpression qtCharts(
+            QStringLiteral(
+                R"(^\s*#\s*include\s*<(QtCharts/\w+|Q(Chart|ChartView|PolarChart|AbstractSeries|)"
+                R"(XYSeries|LineSeries|AreaSeries|SplineSeries|ScatterSeries|BarSeries|BarSet|)"
+                R"(PieSeries|PieSlice|AbstractAxis|ValueAxis|CategoryAxis|LogValueAxis|)"
+                R"(DateTimeAxis|BarCategoryAxis|ColorAxis|Legend|LegendMarker|XYLegendMarker|)"
+                R"(AreaLegendMarker))>)"),
+            QRegularExpression::MultilineOption);
+        const QRegularExpression inner(
+            QStringLiteral(R"(^\s*#\s*include\s*"qtui/chart_widget_(axes|depth|scene|view)\.h")"),
+            QRegularExpression::MultilineOption);
+        const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/.."));
+        int files = 0;
+        for (const char* folder :
+             {"qtui", "workstation", "wifitool", "config", "tools", "cli", "tests", "bench"}) {
+            QDirIterator it(root.filePath(QString::fromLatin1(folder)),
+                            {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = root.relativeFilePath(it.next());
+                QFile file(root.filePath(path));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                ++files;
+                const bool wrapper = path.startsWith(QStringLiteral("qtui/chart_widget")) &&
+                                     path != QStringLiteral("qtui/chart_widget.h");
+                QVERIFY2(wrapper || !text.contains(qtCharts), qPrintable(path));
+                QVERIFY2(wrapper || !text.contains(inner), qPrintable(path));
+            }
+        }
+        QVERIFY(files > 100);
+    }
+
     void saveBitmapWritesAWindowsBitmap() {
         ChartWidget chart;
         AddStep(chart, ChartWidget::SeriesStyle::StairArea);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chart.bmp"));
-        QVERIFY(chart.SaveBitmap(path));
+        QVERIFY(chart.SaveImage(path, "BMP"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(2), QByteArray("BM"));
@@ -389,7 +555,7 @@ class ChartWidgetTest : public QObject {
         QImage image(path);
         QVERIFY(!image.isNull());
         QVERIFY(!RedBox(image).isEmpty());
-        QVERIFY(!chart.SaveBitmap(dir.filePath(QStringLiteral("missing/chart.bmp"))));
+        QVERIFY(!chart.SaveImage(dir.filePath(QStringLiteral("missing/chart.bmp")), "BMP"));
     }
 };
 

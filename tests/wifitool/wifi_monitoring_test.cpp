@@ -110,11 +110,12 @@ class WifiMonitoringTest : public QObject {
         QCOMPARE(Cell(monitoring, "leftValues", 0, 0), QStringLiteral("Датчик 1 АЦП="));
         QCOMPARE(Cell(monitoring, "rightValues", 4), QString::number(expected.currentMode + 1));
         QCOMPARE(monitoring.windowTitle(), QStringLiteral("Прямая связь"));
-        QTRY_VERIFY(!monitoring.chart().SeriesPoints(0).isEmpty());
-        QCOMPARE(monitoring.chart().SeriesPoints(0).back().y(), double(expected.adc[0]));
-        QCOMPARE(monitoring.chart().SeriesPoints(3).back().y(), double(expected.adc[3]));
+        QTRY_VERIFY(!monitoring.chart().State().series[0].points.isEmpty());
+        QCOMPARE(monitoring.chart().State().series[0].points.back().y(), double(expected.adc[0]));
+        QCOMPARE(monitoring.chart().State().series[3].points.back().y(), double(expected.adc[3]));
         QVERIFY(monitoring.pollCounter() > 0);
-        QCOMPARE(monitoring.chart().SeriesPoints(0).back().x(), double(monitoring.pollCounter()));
+        QCOMPARE(monitoring.chart().State().series[0].points.back().x(),
+                 double(monitoring.pollCounter()));
 
         // A disconnect closes the window.
         Find<QPushButton>(&window, "connectButton")->click();
@@ -264,30 +265,30 @@ class WifiMonitoringTest : public QObject {
         window.OpenMonitoring();
         MonitoringWindow& monitoring = window.monitoring();
         ChartWidget& chart = monitoring.chart();
-        QCOMPARE(chart.LeftAxisRange(), std::make_pair(8000.0, 24000.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Left), std::make_pair(8000.0, 24000.0));
         QCOMPARE(chart.SeriesCount(), 4);
-        QCOMPARE(chart.SeriesTitle(2), QStringLiteral("Датчик 3"));
-        QCOMPARE(chart.SeriesColor(0), QColor(Qt::red));
-        QCOMPARE(chart.SeriesColor(3), QColor(Qt::blue));
+        QCOMPARE(chart.State().series[2].title, QStringLiteral("Датчик 3"));
+        QCOMPARE(chart.State().series[0].color, QColor(Qt::red));
+        QCOMPARE(chart.State().series[3].color, QColor(Qt::blue));
         Find<QSlider>(&monitoring, "rangeSlider")->setValue(17000);
-        QCOMPARE(chart.LeftAxisRange(), std::make_pair(-616.0, 33384.0));
+        QCOMPARE(chart.Range(ChartWidget::Axis::Left), std::make_pair(-616.0, 33384.0));
 
         for (const char* box : {"seriesBox2", "seriesBox3", "seriesBox4"})
             Find<QCheckBox>(&monitoring, box)->setChecked(false);
-        QVERIFY(!chart.LegendVisible());
-        QVERIFY(!chart.SeriesVisible(1));
+        QVERIFY(!chart.State().legendVisible);
+        QVERIFY(!chart.State().series[1].visible);
         Find<QCheckBox>(&monitoring, "seriesBox2")->setChecked(true);
-        QVERIFY(chart.LegendVisible());
+        QVERIFY(chart.State().legendVisible);
 
         monitoring.SetPolling(true);
         QTRY_VERIFY_WITH_TIMEOUT(monitoring.pollCounter() >= 3, 5000);
         // Off: the series stop growing while the counter goes on.
         Find<QCheckBox>(&monitoring, "chartBox")->setChecked(false);
         QVERIFY(fixture.labels.contains(QStringLiteral("MonGraf False")));
-        const auto points = chart.SeriesPoints(0).size();
+        const auto points = chart.State().series[0].points.size();
         const unsigned counter = monitoring.pollCounter();
         QTRY_VERIFY_WITH_TIMEOUT(monitoring.pollCounter() > counter + 1, 5000);
-        QCOMPARE(chart.SeriesPoints(0).size(), points);
+        QCOMPARE(chart.State().series[0].points.size(), points);
         monitoring.SetPolling(false);
 
         const QString program = fixture.folder();
@@ -303,9 +304,9 @@ class WifiMonitoringTest : public QObject {
 
         emit chart.doubleClicked();
         QCOMPARE(monitoring.pollCounter(), 0u);
-        QVERIFY(chart.SeriesPoints(0).isEmpty());
-        QCOMPARE(chart.LeftAxisRange(), std::make_pair(-616.0, 33384.0));
-        QVERIFY(!chart.SeriesVisible(2));
+        QVERIFY(chart.State().series[0].points.isEmpty());
+        QCOMPARE(chart.Range(ChartWidget::Axis::Left), std::make_pair(-616.0, 33384.0));
+        QVERIFY(!chart.State().series[2].visible);
         monitoring.close();
     }
 

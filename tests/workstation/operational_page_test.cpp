@@ -127,10 +127,10 @@ class OperationalPageTest : public QObject {
             ChartWidget* chart = Find<ChartWidget>(&viewer, "Chart");
             QVERIFY(chart);
             QCOMPARE(chart->SeriesCount(), 17);
-            QCOMPARE(chart->SeriesTitle(15), QStringLiteral("Анемометр"));
+            QCOMPARE(chart->State().series[15].title, QStringLiteral("Анемометр"));
             QCOMPARE(Find<QListWidget>(&viewer, "clbShow")->item(15)->text(),
                      QStringLiteral("Анемотр"));
-            QCOMPARE(chart->Title(), QString::fromStdString(viewer.View().title));
+            QCOMPARE(chart->State().title, QString::fromStdString(viewer.View().title));
         });
         QTest::mouseClick(last_->viewport(), Qt::LeftButton, {}, RowCentre(last_, 0));
         QCOMPARE(shown_, 1);
@@ -198,7 +198,7 @@ class OperationalPageTest : public QObject {
         page_->SetViewerRunner([&](OperationViewer& viewer) {
             ++shown_;
             for (int s = 0; s < 4; ++s) {
-                const QVector<QPointF> points = viewer.Chart()->SeriesPoints(s);
+                const QVector<QPointF> points = viewer.Chart()->State().series[s].points;
                 QCOMPARE(points.size(), plotted);
                 for (qsizetype i = 0; i < points.size(); ++i)
                     QCOMPARE(points[i].x(), static_cast<double>(i));
@@ -228,28 +228,29 @@ class OperationalPageTest : public QObject {
             const std::vector<bool> checked = CheckedSeries(viewer.View());
             int anyShown = 0;
             for (int s = 0; s < 17; ++s) {
-                QCOMPARE(chart->SeriesVisible(s),
+                QCOMPARE(chart->State().series[s].visible,
                          static_cast<bool>(checked[static_cast<std::size_t>(s)]));
-                anyShown += chart->SeriesVisible(s) ? 1 : 0;
+                anyShown += chart->State().series[s].visible ? 1 : 0;
             }
             QVERIFY(anyShown > 0);
             QTest::mouseClick(Find<QPushButton>(&viewer, "bbAllOff"), Qt::LeftButton);
             for (int s = 0; s < 17; ++s) {
-                QVERIFY(!chart->SeriesVisible(s));
+                QVERIFY(!chart->State().series[s].visible);
                 QCOMPARE(checks->item(s)->checkState(), Qt::Unchecked);
             }
-            QVERIFY(!chart->LeftAxisTitleVisible());
-            QCOMPARE(chart->LeftAxisMaximum(), 13.0);
+            QVERIFY(!chart->State().leftTitleVisible);
+            QCOMPARE(chart->Range(ChartWidget::Axis::Left).second, 13.0);
 
             // One entry back on by keyboard: its series shows and the axis follows it.
             checks->setFocus();
             checks->setCurrentRow(0);
             QTest::keyClick(checks, Qt::Key_Space);
-            QVERIFY(chart->SeriesVisible(0));
-            QVERIFY(chart->LeftAxisTitleVisible());
+            QVERIFY(chart->State().series[0].visible);
+            QVERIFY(chart->State().leftTitleVisible);
             std::vector<bool> shown(17, false);
             shown[0] = true;
-            QCOMPARE(chart->LeftAxisMaximum(), LeftAxisMaximumAfterChange(viewer.View(), shown));
+            QCOMPARE(chart->Range(ChartWidget::Axis::Left).second,
+                     LeftAxisMaximumAfterChange(viewer.View(), shown));
         });
         page_->OpenViewerFor(kNewestCycle.toStdString(), true);
         QCOMPARE(shown_, 1);
@@ -278,7 +279,7 @@ class OperationalPageTest : public QObject {
             for (const QString& label : minute)
                 QVERIFY2(!label.contains(QStringLiteral("...")) && !label.contains(QChar(0x2026)),
                          qPrintable(minute.join(u'|')));
-            QCOMPARE(minute, chart->BottomAxisLabels());
+            QCOMPARE(minute, chart->State().bottomLabels);
         });
         page_->OpenViewerFor(kNewestCycle.toStdString(), true);
         QCOMPARE(shown_, 1);
@@ -289,42 +290,44 @@ class OperationalPageTest : public QObject {
             ++shown_;
             ChartWidget* chart = viewer.Chart();
             const double last = static_cast<double>(viewer.View().series[0].points.size() - 1);
-            QCOMPARE(chart->BottomAxisRange().first, 0.0);
-            QCOMPARE(chart->BottomAxisRange().second, last);
-            QVERIFY(!chart->PointLabelsVisible(0));
-            QVERIFY(!chart->BottomLabelsVisible());
+            QCOMPARE(chart->Range(ChartWidget::Axis::Bottom).first, 0.0);
+            QCOMPARE(chart->Range(ChartWidget::Axis::Bottom).second, last);
+            QVERIFY(!chart->State().series[0].pointLabels);
+            QVERIFY(!chart->State().bottomLabelsVisible);
 
             QRadioButton* twenty = Radio(&viewer, "rgPage", QStringLiteral("20 секунд"));
             QTest::mouseClick(twenty, Qt::LeftButton, {}, QPoint(8, twenty->height() / 2));
-            const auto [from, to] = chart->BottomAxisRange();
+            const auto [from, to] = chart->Range(ChartWidget::Axis::Bottom);
             // Twenty seconds from the start of the operation: the points 0 to 20.
             QCOMPARE(from, 0.0);
             QCOMPARE(to - from, 20.0);
             for (int s = 0; s < 4; ++s)
-                QVERIFY(chart->PointLabelsVisible(s));
-            QVERIFY(chart->BottomLabelsVisible());
+                QVERIFY(chart->State().series[s].pointLabels);
+            QVERIFY(chart->State().bottomLabelsVisible);
 
             // The next item by keyboard, as the operator moves within the group.
             QApplication::setActiveWindow(&viewer);
             twenty->setFocus();
             QTest::keyClick(twenty, Qt::Key_Down);
             QVERIFY(Radio(&viewer, "rgPage", QStringLiteral("1 минута"))->isChecked());
-            QCOMPARE(chart->BottomAxisRange().second - chart->BottomAxisRange().first, 60.0);
-            QVERIFY(!chart->PointLabelsVisible(0));
-            QVERIFY(chart->BottomLabelsVisible());
-            QCOMPARE(chart->LeftAxisMaximum(),
+            QCOMPARE(chart->Range(ChartWidget::Axis::Bottom).second -
+                         chart->Range(ChartWidget::Axis::Bottom).first,
+                     60.0);
+            QVERIFY(!chart->State().series[0].pointLabels);
+            QVERIFY(chart->State().bottomLabelsVisible);
+            QCOMPARE(chart->Range(ChartWidget::Axis::Left).second,
                      LeftAxisMaximumAfterChange(viewer.View(), CheckedSeries(viewer.View())));
 
             // A zoom to a few seconds brings the point labels back; its undo takes them away.
             QTest::mouseClick(Radio(&viewer, "rgPage", QStringLiteral("Цикл")), Qt::LeftButton, {},
                               QPoint(8, twenty->height() / 2));
-            QVERIFY(!chart->PointLabelsVisible(0));
+            QVERIFY(!chart->State().series[0].pointLabels);
             chart->ZoomBottom(30, 40);
-            QVERIFY(chart->PointLabelsVisible(0));
-            QVERIFY(chart->BottomLabelsVisible());
+            QVERIFY(chart->State().series[0].pointLabels);
+            QVERIFY(chart->State().bottomLabelsVisible);
             chart->UndoZoom();
-            QVERIFY(!chart->PointLabelsVisible(0));
-            QVERIFY(!chart->BottomLabelsVisible());
+            QVERIFY(!chart->State().series[0].pointLabels);
+            QVERIFY(!chart->State().bottomLabelsVisible);
         });
         page_->OpenViewerFor(kNewestCycle.toStdString(), true);
         QCOMPARE(shown_, 1);
@@ -370,7 +373,7 @@ class OperationalPageTest : public QObject {
         viewer.show();
         QCOMPARE(prompt_->messages, QStringList{QString::fromStdString(view.message)});
         for (int s = 0; s < viewer.Chart()->SeriesCount(); ++s)
-            QVERIFY(viewer.Chart()->SeriesPoints(s).isEmpty());
+            QVERIFY(viewer.Chart()->State().series[s].points.isEmpty());
     }
 
   private:

@@ -1,11 +1,16 @@
 // The statistics page: band changes rebuild their view and the working model, switches show
 // and hide series, sub-pages follow the monitoring switches and the session's readings, the 3D
-// choice, print and save.
+// choice, print and save; charts made when first shown, right after whatever the session did
+// while the page was hidden, and printed or saved whether or not they were ever shown.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGroupBox>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,14 +18,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "analysis/decode_pipeline.h"
 #include "analysis/format.h"
 #include "analysis/statistics_views.h"
 #include "model/Structu.h"
+#include "model/data_file.h"
 #include "model/identification_page.h"
+#include "model/service_page.h"
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -28,6 +38,7 @@
 #include "tests/qtui/support/widget_lookup.h"
 #pragma GCC diagnostic pop
 #include "qtui/chart_widget.h"
+#include "qtui/text_conversion.h"
 #include "tests/qtui/support/chart_texts.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/pages/statistics_page.h"
@@ -50,6 +61,27 @@ QVector<QPointF> Points(const ChartSeries& series) {
 // On the indicator: a check box only reacts to clicks on its indicator and text.
 void Toggle(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+// Nothing of the chart is made until it is first shown or exported.
+bool SceneEmpty(const ChartWidget& chart) {
+    const auto* view = chart.findChild<QGraphicsView*>();
+    return view && view->scene() && view->scene()->items().isEmpty();
+}
+
+// Pixels of a colour rather than of white, grey or black: the series' areas.
+int ColouredPixels(const QImage& image) {
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) -
+                                    std::min({c.red(), c.green(), c.blue()}) >
+                                60
+                            ? 1
+                            : 0;
+        }
+    return coloured;
 }
 
 int TabIndex(QTabWidget* tabs, const QString& text) {
@@ -134,7 +166,7 @@ class StatisticsPageTest : public QObject {
         QCOMPARE(Find<QTableWidget>(page_.get(), "lvTimes")->columnCount(), 6);
         auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
         QCOMPARE(chart->SeriesCount(), 5);
-        QCOMPARE(chart->SeriesTitle(0), QStringLiteral("Кран      "));
+        QCOMPARE(chart->State().series[0].title, QStringLiteral("Кран      "));
         QVERIFY(Find<QCheckBox>(page_.get(), "chbKran")->isChecked());
         QVERIFY(Radio(page_.get(), "rgStep", QStringLiteral("20"))->isChecked());
         QCOMPARE(page_->BandWidths(), (std::array<int, 3>{20, 20, 20}));
@@ -157,7 +189,7 @@ class StatisticsPageTest : public QObject {
                     QString::fromStdString(expected.rows[std::size_t(r)].values[std::size_t(v)]));
         auto* chart = Find<ChartWidget>(page_.get(), "Chart1");
         for (int i = 0; i < chart->SeriesCount(); ++i)
-            QCOMPARE(chart->SeriesPoints(i), Points(expected.series[std::size_t(i)]));
+            QCOMPARE(chart->State().series[i].points, Points(expected.series[std::size_t(i)]));
         // The other views stay as they were.
         QCOMPARE(results().lvTimes.bandWidth, 20);
     }
@@ -206,7 +238,7 @@ class StatisticsPageTest : public QObject {
             changed = changed || table->item(r, 2)->text() != before;
         }
         QVERIFY(changed);
-        QCOMPARE(chart->SeriesPoints(0), Points(shown.series[0]));
+        QCOMPARE(chart->State().series[0].points, Points(shown.series[0]));
     }
 
     void bandChoicesGoToTheSession() {
@@ -232,20 +264,22 @@ class StatisticsPageTest : public QObject {
         std::vector<bool> shown;
         for (const char* name : {"chbKran", "chbLeb1", "chbLeb2", "chbLeb3", "chbLeb4"})
             shown.push_back(Find<QCheckBox>(page_.get(), name)->isChecked());
-        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results().lvLoad, shown));
-        const double before = chart->LeftAxisMaximum();
+        QCOMPARE(chart->Range(ChartWidget::Axis::Left).second,
+                 AxisMaximum(results().lvLoad, shown));
+        const double before = chart->Range(ChartWidget::Axis::Left).second;
         Toggle(crane);
         QVERIFY(!crane->isChecked());
-        QVERIFY(!chart->SeriesVisible(0));
+        QVERIFY(!chart->State().series[0].visible);
         shown[0] = false;
-        QCOMPARE(chart->LeftAxisMaximum(), AxisMaximum(results().lvLoad, shown));
+        QCOMPARE(chart->Range(ChartWidget::Axis::Left).second,
+                 AxisMaximum(results().lvLoad, shown));
         // The crane counts every cycle, so it is the largest series of the sample.
-        QVERIFY(chart->LeftAxisMaximum() < before);
+        QVERIFY(chart->Range(ChartWidget::Axis::Left).second < before);
         QCOMPARE(results().lvLoad.seriesSwitchOn, shown);
         // A click never rebuilds: the crane stays off through a band change too.
         QTest::mouseClick(Radio(page_.get(), "rgStep", QStringLiteral("10")), Qt::LeftButton);
         QVERIFY(!crane->isChecked());
-        QVERIFY(!chart->SeriesVisible(0));
+        QVERIFY(!chart->State().series[0].visible);
     }
 
     void legendOnlyWithMoreThanOneSwitch() {
@@ -269,12 +303,12 @@ class StatisticsPageTest : public QObject {
             }
         }
         QVERIFY(on.size() >= 2);
-        QVERIFY(chart->LegendVisible());
+        QVERIFY(chart->State().legendVisible);
         for (std::size_t i = 1; i < on.size(); ++i)
             Toggle(on[i]);
-        QVERIFY(!chart->LegendVisible());
+        QVERIFY(!chart->State().legendVisible);
         Toggle(on[1]);
-        QVERIFY(chart->LegendVisible());
+        QVERIFY(chart->State().legendVisible);
     }
 
     void subPagesFollowTheMonitoringSwitches() {
@@ -296,14 +330,14 @@ class StatisticsPageTest : public QObject {
     void view3DSwitch() {
         ShowTab(2);
         auto* chart = Find<ChartWidget>(page_.get(), "Chart3");
-        QVERIFY(chart->Is3D());
+        QVERIFY(chart->State().depth);
         QTest::mouseClick(Radio(page_.get(), "sRadioGroup3", QStringLiteral("Выкл.")),
                           Qt::LeftButton);
-        QVERIFY(!chart->Is3D());
-        QVERIFY(Find<ChartWidget>(page_.get(), "Chart1")->Is3D());
+        QVERIFY(!chart->State().depth);
+        QVERIFY(Find<ChartWidget>(page_.get(), "Chart1")->State().depth);
         QTest::mouseClick(Radio(page_.get(), "sRadioGroup3", QStringLiteral("Вкл. ")),
                           Qt::LeftButton);
-        QVERIFY(chart->Is3D());
+        QVERIFY(chart->State().depth);
     }
 
     void saveWritesABitmap() {
@@ -333,6 +367,146 @@ class StatisticsPageTest : public QObject {
         QTest::mouseClick(Find<QPushButton>(page_.get(), "bbPrintImage"), Qt::LeftButton);
         QCOMPARE(prompt_->printerRequests, 1);
         QVERIFY(prompt_->messages.isEmpty());
+    }
+
+    // A page that was never shown holds its charts as data; each chart is made when its
+    // sub-page is first shown.
+    void chartsAreMadeWhenTheirSubPageIsFirstShown() {
+        SessionModel session(locale_);
+        QVERIFY(session.LoadBytes(image_.all(), false).ok());
+        StatisticsPage page(session);
+        page.Refresh();
+        page.resize(1100, 800);
+        for (const char* name : {"Chart1", "Chart2", "Chart3"})
+            QVERIFY2(SceneEmpty(*Find<ChartWidget>(&page, name)), name);
+        QCOMPARE(Find<ChartWidget>(&page, "Chart2")->State().series.size(), std::size_t{4});
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!SceneEmpty(*Find<ChartWidget>(&page, "Chart1")));
+        QVERIFY(SceneEmpty(*Find<ChartWidget>(&page, "Chart2")));
+        QVERIFY(SceneEmpty(*Find<ChartWidget>(&page, "Chart3")));
+        page.findChild<QTabWidget*>()->setCurrentIndex(2);
+        QVERIFY(!SceneEmpty(*Find<ChartWidget>(&page, "Chart3")));
+        QVERIFY(SceneEmpty(*Find<ChartWidget>(&page, "Chart2")));
+    }
+
+    // Whatever the session did while the page was hidden (never shown, or shown and left),
+    // the page then shows it as a page made afresh on the same session does.
+    void sessionChangesWhileHiddenAreShownWhenThePageIs() {
+        QTemporaryDir dir;
+        // The previous inspection's file of the same recorder, read a year earlier.
+        RecorderImage previous = GenerateSampleImage({1, false});
+        Timestamp stamp = ReadTimestamp(previous.page(kServicePage), kDateOfReadingOffset);
+        stamp[4] = static_cast<std::uint8_t>(stamp[4] - 1);
+        WriteTimestamp(previous.page(kServicePage), kDateOfReadingOffset, stamp);
+        const std::filesystem::path previousPath = ToPath(dir.filePath(QStringLiteral("prev.bbu")));
+        QVERIFY(SaveDataFile(previousPath, previous).ok());
+        const RecorderImage other = GenerateSampleImage({3, false});
+        // The winch monitoring switch (page 5, byte 35, bit 1) turned off by an editor.
+        const auto switches =
+            static_cast<std::uint8_t>(image_.bytes[PageOffset(5) + 35] & ~std::uint8_t{0x02});
+        const std::vector<ImageEdit> winchesOff = {{5, 35, {switches}}};
+
+        const struct {
+            const char* name;
+            std::function<bool(SessionModel&)> change;
+        } cases[] = {
+            {"a new reading",
+             [&](SessionModel& session) { return session.LoadBytes(other.all(), false).ok(); }},
+            {"Начало",
+             [&](SessionModel& session) { return session.Combine(previousPath, false).ok(); }},
+            {"an edit",
+             [&](SessionModel& session) {
+                 return session.ApplySettingsEdit(winchesOff).ok() &&
+                        !session.results().winchMonitoring;
+             }},
+        };
+        for (const auto& c : cases)
+            for (const bool shownBefore : {false, true}) {
+                const QString what =
+                    QString::fromUtf8(c.name) + QLatin1String(shownBefore ? " (shown before)" : "");
+                SessionModel session(locale_);
+                QVERIFY(session.LoadBytes(image_.all(), false).ok());
+                StatisticsPage page(session);
+                page.Refresh();
+                page.resize(1100, 800);
+                auto* tabs = page.findChild<QTabWidget*>();
+                if (shownBefore) {
+                    page.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&page));
+                    for (int i = 0; i < tabs->count(); ++i)
+                        tabs->setCurrentIndex(i);
+                    tabs->setCurrentIndex(0);
+                    page.hide();
+                }
+                QVERIFY2(c.change(session), qPrintable(what));
+                QCoreApplication::processEvents();
+
+                StatisticsPage fresh(session);
+                fresh.Refresh();
+                fresh.resize(1100, 800);
+                auto* freshTabs = fresh.findChild<QTabWidget*>();
+                page.show();
+                fresh.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&page));
+                QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+                const Results& results = session.results();
+                const StatisticsView* views[] = {&results.lvLoad, &results.lvTimes,
+                                                 &results.lvLebs};
+                for (int i = 0; i < tabs->count(); ++i) {
+                    QCOMPARE(tabs->isTabVisible(i), freshTabs->isTabVisible(i));
+                    if (!tabs->isTabVisible(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    freshTabs->setCurrentIndex(i);
+                    const QString name = QStringLiteral("Chart%1").arg(i + 1);
+                    auto* chart = Find<ChartWidget>(&page, qPrintable(name));
+                    auto* reference = Find<ChartWidget>(&fresh, qPrintable(name));
+                    const ChartState state = chart->State();
+                    QCOMPARE(state.series.size(), views[i]->series.size());
+                    for (std::size_t k = 0; k < state.series.size(); ++k)
+                        QCOMPARE(state.series[k].points, Points(views[i]->series[k]));
+                    QTRY_VERIFY2(chart->grab().toImage() == reference->grab().toImage(),
+                                 qPrintable(what + u' ' + name));
+                }
+            }
+    }
+
+    // Saving and printing make a chart that was never shown (the page opens on its first
+    // sub-page) and put its series on the picture and on the paper.
+    void chartsNeverShownAreSavedAndPrinted() {
+        QTemporaryDir dir;
+        auto* winches = Find<ChartWidget>(page_.get(), "Chart3");
+        QVERIFY(SceneEmpty(*winches));
+        const QString picture = dir.filePath(QStringLiteral("winches.bmp"));
+        prompt_->saveFiles.push_back(picture);
+        Find<QPushButton>(page_.get(), "sBitBtn8")->click();
+        QVERIFY(prompt_->messages.isEmpty());
+        const QImage saved(picture);
+        QVERIFY(!saved.isNull());
+        QVERIFY2(ColouredPixels(saved) > 2000, qPrintable(QString::number(ColouredPixels(saved))));
+
+        // An empty page for comparison: a printed chart is far more than that.
+        const QString blank = dir.filePath(QStringLiteral("blank.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(blank);
+            QPainter painter(&printer);
+        }
+        auto* mechanisms = Find<ChartWidget>(page_.get(), "Chart2");
+        QVERIFY(SceneEmpty(*mechanisms));
+        prompt_->printerAnswer = true;
+        prompt_->printToPdf = dir.filePath(QStringLiteral("mechanisms.pdf"));
+        Find<QPushButton>(page_.get(), "sBitBtn5")->click();
+        QCOMPARE(prompt_->printerRequests, 1);
+        QVERIFY(prompt_->messages.isEmpty());
+        QFile printed(prompt_->printToPdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QVERIFY(printed.read(4) == QByteArray("%PDF"));
+        QVERIFY2(
+            printed.size() > QFile(blank).size() + 4000,
+            qPrintable(QStringLiteral("%1 / %2").arg(printed.size()).arg(QFile(blank).size())));
     }
 
   private:

@@ -119,11 +119,13 @@ OperationViewer::OperationViewer(const OperationView& view, QWidget* parent)
 OperationViewer::~OperationViewer() = default;
 
 void OperationViewer::FillChart() {
-    chart_->SetAxisTitles(QStringLiteral("Время, с"), QStringLiteral("Нагрузка, %"));
+    chart_->SetAxisTitle(ChartWidget::Axis::Bottom, QStringLiteral("Время, с"));
+    chart_->SetAxisTitle(ChartWidget::Axis::Left, QStringLiteral("Нагрузка, %"));
     chart_->SetTitle(Q(view_.title));
     chart_->SetPanningEnabled(true);
-    chart_->SetLeftAxisWholeNumbers(true);
-    chart_->SetBottomTickBase(1); // whole seconds
+    chart_->SetTickBase(ChartWidget::Axis::Left, 1);
+    chart_->SetTickBase(ChartWidget::Axis::Right, 1);
+    chart_->SetTickBase(ChartWidget::Axis::Bottom, 1); // whole seconds
     chart_->Set3D(view3D_->checkedId() == kView3DOn);
     for (std::size_t s = 0; s < view_.series.size(); ++s) {
         const OperationSeries& series = view_.series[s];
@@ -140,9 +142,9 @@ void OperationViewer::FillChart() {
                                                   : ChartWidget::SeriesStyle::StepLine,
                           points, labels);
     }
-    chart_->SetLeftAxisRange(0, view_.leftAxisMax);
+    chart_->SetRange(ChartWidget::Axis::Left, 0, view_.leftAxisMax);
     if (view_.found)
-        chart_->SetRightAxisRange(0, view_.rightAxisMax);
+        chart_->SetRange(ChartWidget::Axis::Right, 0, view_.rightAxisMax);
     ApplyChecks();
     ApplyPage();
 }
@@ -172,8 +174,8 @@ void OperationViewer::ApplyChecks() {
     const std::vector<bool> shown = Shown();
     for (std::size_t s = 0; s < shown.size() && static_cast<int>(s) < chart_->SeriesCount(); ++s)
         chart_->SetSeriesVisible(static_cast<int>(s), shown[s]);
-    chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, shown));
-    chart_->SetLeftAxisTitleVisible(LeftAxisTitleVisible(shown));
+    chart_->SetRange(ChartWidget::Axis::Left, 0, LeftAxisMaximumAfterChange(view_, shown));
+    chart_->SetAxisTitleVisible(ChartWidget::Axis::Left, LeftAxisTitleVisible(shown));
 }
 
 void OperationViewer::ApplyPage() {
@@ -181,20 +183,20 @@ void OperationViewer::ApplyPage() {
     const double last = count == 0 ? 0 : static_cast<double>(count - 1);
     const std::size_t perPage = PointsPerPage(page_->checkedId());
     if (perPage == 0) {
-        chart_->SetBottomAxisRange(0, std::max(last, 1.0));
+        chart_->SetRange(ChartWidget::Axis::Bottom, 0, std::max(last, 1.0));
     } else {
         // A page keeps its left edge where the operator has scrolled to.
         const double width = static_cast<double>(perPage);
-        const double start = std::clamp(std::floor(chart_->BottomAxisRange().first), 0.0,
-                                        std::max(0.0, last - width));
-        chart_->SetBottomAxisRange(start, start + width);
+        const double start = std::clamp(std::floor(chart_->Range(ChartWidget::Axis::Bottom).first),
+                                        0.0, std::max(0.0, last - width));
+        chart_->SetRange(ChartWidget::Axis::Bottom, start, start + width);
     }
     AdaptToVisibleRange();
 }
 
 void OperationViewer::AdaptToVisibleRange() {
-    chart_->SetLeftAxisRange(0, LeftAxisMaximumAfterChange(view_, Shown()));
-    const auto [from, to] = chart_->BottomAxisRange();
+    chart_->SetRange(ChartWidget::Axis::Left, 0, LeftAxisMaximumAfterChange(view_, Shown()));
+    const auto [from, to] = chart_->Range(ChartWidget::Axis::Bottom);
     const double seconds = to - from;
     const bool pointLabels = seconds <= kPointLabelSeconds;
     for (int s = 0; s < static_cast<int>(kChannelSeriesCount) && s < chart_->SeriesCount(); ++s)
@@ -214,7 +216,7 @@ void OperationViewer::SaveChart() {
         this, QStringLiteral("Сохранение графика"), QString(), QString(),
         QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
     if (path)
-        chart_->SaveBitmap(*path);
+        chart_->SaveImage(*path, "BMP");
 }
 
 void OperationViewer::showEvent(QShowEvent* event) {

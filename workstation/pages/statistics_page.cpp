@@ -177,11 +177,12 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
     view.chart = new ChartWidget;
     view.chart->setObjectName(names.chart);
     view.chart->SetTitle(names.chartTitle);
-    view.chart->SetAxisTitles(QStringLiteral("Нагрузка, %"), names.leftTitle);
+    view.chart->SetAxisTitle(ChartWidget::Axis::Bottom, QStringLiteral("Нагрузка, %"));
+    view.chart->SetAxisTitle(ChartWidget::Axis::Left, names.leftTitle);
     view.chart->setAccessibleName(names.chartTitle);
     view.chart->setMinimumHeight(260);
     // Cycles are counted; hours may be fractions.
-    view.chart->SetLeftAxisWholeNumbers(view.member == &Results::lvLoad);
+    view.chart->SetTickBase(ChartWidget::Axis::Left, view.member == &Results::lvLoad ? 1 : 0);
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(bandGroup);
@@ -269,7 +270,7 @@ void StatisticsPage::SaveClick(View& view) {
         QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
     if (!path)
         return;
-    if (!view.chart->SaveBitmap(*path))
+    if (!view.chart->SaveImage(*path, "BMP"))
         CurrentPrompt().ShowMessage(this,
                                     QStringLiteral("Не удалось сохранить график в файл ") + *path);
 }
@@ -321,7 +322,7 @@ void StatisticsPage::FillChart(View& view) {
         view.chart->AddSeries(Q(series.title), ChartWidget::SeriesStyle::StairArea, points, labels);
     }
     // Ticks on the edges of the bands the table lists.
-    view.chart->SetBottomTickBase(EffectiveBandWidth(view.bands->checkedId()));
+    view.chart->SetTickBase(ChartWidget::Axis::Bottom, EffectiveBandWidth(view.bands->checkedId()));
     ApplySwitches(view);
 }
 
@@ -335,7 +336,7 @@ void StatisticsPage::ApplySwitches(View& view) {
     for (int i = 0; i < view.chart->SeriesCount(); ++i)
         view.chart->SetSeriesVisible(i, static_cast<std::size_t>(i) < on.size() &&
                                             on[static_cast<std::size_t>(i)]);
-    view.chart->SetLeftAxisRange(0, AxisMaximum(shown, on));
+    view.chart->SetRange(ChartWidget::Axis::Left, 0, AxisMaximum(shown, on));
     view.chart->SetLegendVisible(LegendVisible(on));
 }
 

@@ -3,7 +3,8 @@
 // hours of the mechanisms and of the winches, each as a table and a chart. The tables and the
 // chart points come ready from the analysis layer; the page shows them after every run of the
 // pipeline, rebuilds one view when its band width changes (the session's next runs take the
-// new width too) and shows or hides series on the operator's switches.
+// new width too) and shows or hides series on the operator's switches. A chart that is not on
+// screen only keeps its points: it is drawn when its sub-page is first shown, or printed.
 
 #include <QWidget>
 

@@ -38,7 +38,7 @@ inline std::vector<DrawnText> DrawnTexts(const ChartWidget& chart) {
 
 // The labels of the bottom axis, left to right: the texts just below the plot area.
 inline QStringList BottomAxisTexts(const ChartWidget& chart) {
-    const QRectF plot = chart.PlotArea();
+    const QRectF plot = chart.State().plotArea;
     std::vector<DrawnText> below;
     for (const DrawnText& drawn : DrawnTexts(chart))
         if (drawn.box.top() >= plot.bottom() - 2 && drawn.box.top() <= plot.bottom() + 8 &&
@@ -56,7 +56,7 @@ inline QStringList BottomAxisTexts(const ChartWidget& chart) {
 // The labels of the left axis, bottom to top: the texts just left of the plot area that are
 // not the axis title.
 inline QStringList LeftAxisTexts(const ChartWidget& chart, const QString& title) {
-    const QRectF plot = chart.PlotArea();
+    const QRectF plot = chart.State().plotArea;
     std::vector<DrawnText> left;
     for (const DrawnText& drawn : DrawnTexts(chart))
         if (drawn.box.right() <= plot.left() + 2 && drawn.text != title &&

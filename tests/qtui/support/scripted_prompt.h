@@ -1,6 +1,7 @@
 #pragma once
 // A prompt that answers from a script and records what was asked, for the window tests.
 
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ class ScriptedPrompt final : public Prompt {
     std::deque<std::optional<QString>> texts, openFiles, saveFiles, folders;
     std::deque<bool> confirmations;
     bool printerAnswer = false;
+    // When set, an accepted print dialog prints into this PDF file.
+    QString printToPdf;
 
     // What was shown, in order.
     QStringList messages;
@@ -89,8 +92,12 @@ class ScriptedPrompt final : public Prompt {
         saveProposals << proposedName;
         return Next(saveFiles);
     }
-    bool AskPrinter(QWidget*, QPrinter&) override {
+    bool AskPrinter(QWidget*, QPrinter& printer) override {
         ++printerRequests;
+        if (printerAnswer && !printToPdf.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToPdf);
+        }
         return printerAnswer;
     }
 

@@ -106,26 +106,29 @@ class ResourcePageTest : public QObject {
         // One bar per element at its used share and in its state's colour, then the lines.
         ChartWidget* chart = test::Find<ChartWidget>(page_.get(), "ChartResource");
         QCOMPARE(chart->SeriesCount(), static_cast<int>(kResourceElementCount) + 2);
+        const ChartState state = chart->State();
         for (std::size_t e = 0; e < kResourceElementCount; ++e) {
-            const QVector<QPointF> bar = chart->SeriesPoints(static_cast<int>(e));
+            const QVector<QPointF>& bar = state.series[e].points;
             QCOMPARE(bar.size(), 2);
             QCOMPARE(bar[0].y(), a.elements[e].usedPercent.value_or(0));
             QCOMPARE(bar[0].x() + bar[1].x(), 2.0 * static_cast<double>(e + 1));
-            QCOMPARE(chart->SeriesColor(static_cast<int>(e)).rgb(),
+            QCOMPARE(state.series[e].color.rgb(),
                      ResourcePage::StateColor(a.elements[e].state).rgb());
         }
-        for (const auto& [index, level] :
-             {std::pair{static_cast<int>(kResourceElementCount), 80.0},
-              std::pair{static_cast<int>(kResourceElementCount) + 1, 100.0}}) {
-            for (const QPointF& point : chart->SeriesPoints(index))
+        for (const auto& [index, level] : {std::pair{kResourceElementCount, 80.0},
+                                           std::pair{kResourceElementCount + 1, 100.0}}) {
+            for (const QPointF& point : state.series[index].points)
                 QCOMPARE(point.y(), level);
         }
-        QCOMPARE(chart->SeriesColor(static_cast<int>(kResourceElementCount) + 1).rgb(),
+        QCOMPARE(state.series[kResourceElementCount + 1].color.rgb(),
                  QColor(0xc6, 0x28, 0x28).rgb());
         const double highest = std::max(100.0, *a.elements[1].usedPercent);
-        QVERIFY(chart->LeftAxisMaximum() >= highest);
-        QVERIFY(chart->BottomLabelsVisible());
-        QCOMPARE(chart->BottomAxisLabels().first(), QStringLiteral("Кран"));
+        QVERIFY(chart->Range(ChartWidget::Axis::Left).second >= highest);
+        QVERIFY(state.bottomLabelsVisible);
+        // The bottom axis names the elements once the chart is drawn.
+        chart->show();
+        QTRY_VERIFY(!chart->State().bottomLabels.isEmpty());
+        QCOMPARE(chart->State().bottomLabels.first(), QStringLiteral("Кран"));
     }
 
     // The combination with a previous file narrows the statistics, not the resource.

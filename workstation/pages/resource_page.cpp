@@ -97,11 +97,12 @@ ResourcePage::ResourcePage(SessionModel& session, QWidget* parent)
     chart_ = new ChartWidget;
     chart_->setObjectName(QStringLiteral("ChartResource"));
     chart_->SetTitle(QStringLiteral("Использование расчётного ресурса"));
-    chart_->SetAxisTitles(QString(), QStringLiteral("Использовано, %"));
+    chart_->SetAxisTitle(ChartWidget::Axis::Bottom, QString());
+    chart_->SetAxisTitle(ChartWidget::Axis::Left, QStringLiteral("Использовано, %"));
     chart_->setAccessibleName(QStringLiteral("График использования расчётного ресурса"));
     chart_->Set3D(false);
     chart_->SetLegendVisible(false);
-    chart_->SetBottomTickBase(1);
+    chart_->SetTickBase(ChartWidget::Axis::Bottom, 1);
     chart_->setMinimumHeight(240);
 
     auto* lines = new QLabel(
@@ -147,7 +148,7 @@ void ResourcePage::Clear() {
         edit->clear();
     table_->clearContents();
     chart_->Clear();
-    chart_->SetLeftAxisRange(0, 110);
+    chart_->SetRange(ChartWidget::Axis::Left, 0, 110);
 }
 
 void ResourcePage::Show(const ResourceAssessment& a) {
@@ -209,9 +210,9 @@ void ResourcePage::FillChart(const ResourceAssessment& a) {
     const int exhaustedLine =
         chart_->AddSeries(QStringLiteral("100 %"), ChartWidget::SeriesStyle::Line, exhausted);
     chart_->SetSeriesColor(exhaustedLine, kExhaustedLineColor);
-    chart_->SetBottomAxisRange(0.4, right);
+    chart_->SetRange(ChartWidget::Axis::Bottom, 0.4, right);
     chart_->SetBottomLabelsVisible(true);
-    chart_->SetLeftAxisRange(0, highest * 1.1);
+    chart_->SetRange(ChartWidget::Axis::Left, 0, highest * 1.1);
     chart_->SetLegendVisible(false);
 }
 

@@ -12,7 +12,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 # Target, share of the time, longest input. The page codecs have the most to cover; the whole
-# image is the slowest per run; its inputs may be a whole image followed by edits.
+# image is the slowest per run; its inputs may be a whole image followed by edits. The client
+# runs read four bytes of faults a request, a couple of hundred requests deep.
 targets=(
     "fuzz_pages 2 529"
     "fuzz_frames 1 600"
@@ -21,6 +22,9 @@ targets=(
     "fuzz_operation_log 1 320"
     "fuzz_arguments 1 256"
     "fuzz_image 2 394400"
+    "fuzz_serial_read 1 800"
+    "fuzz_wifi_read 1 800"
+    "fuzz_block_write 1 64"
 )
 
 build=build-fuzz

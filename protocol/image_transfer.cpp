@@ -74,9 +74,9 @@ Outcome<PageBytes> ReadRunPage(Link& link, std::size_t page, bool lastOfRun,
     auto bytes = ReadImagePage(link, page, timings);
     if (!bytes)
         return bytes;
-    link.Pause(lastOfRun ? kAfterLastPageWindow : kPauseBetweenPages);
-    if (const std::size_t surplus = link.ClearInput(); surplus > 0)
-        return WithContext(SurplusInput(surplus), PageContext(page));
+    const Milliseconds window = lastOfRun ? kAfterLastPageWindow : kPauseBetweenPages;
+    if (Status clean = NothingFollows(link, window, PageContext(page)); !clean)
+        return FailureOf(clean);
     return bytes;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "protocol/link_failures.h"
 #include "protocol/read_back.h"
@@ -38,9 +37,8 @@ Outcome<PageBytes> ReadBlockClean(Link& link, std::size_t page, const ExchangeTi
     auto bytes = ReadBlockPage(link, page, timings);
     if (!bytes)
         return bytes;
-    link.Pause(kAfterLastPageWindow);
-    if (const std::size_t surplus = link.ClearInput(); surplus > 0)
-        return WithContext(SurplusInput(surplus), PageContext(page));
+    if (Status clean = NothingFollows(link, kAfterLastPageWindow, PageContext(page)); !clean)
+        return FailureOf(clean);
     return bytes;
 }
 

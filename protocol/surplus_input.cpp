@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/link_failures.h"
+
 namespace kovl {
 
 namespace {
@@ -37,6 +39,14 @@ DrainResult DrainUntilQuiet(Link& link, Milliseconds quiet, Milliseconds limit) 
     }
     result.quiet = quietFor >= quiet;
     return result;
+}
+
+Status NothingFollows(Link& link, Milliseconds window, std::string_view context) {
+    if (window.count() > 0)
+        link.Pause(window);
+    if (const std::size_t surplus = link.ClearInput(); surplus > 0)
+        return WithContext(SurplusInput(surplus), context);
+    return Success();
 }
 
 Failure SurplusInput(std::size_t dropped) {

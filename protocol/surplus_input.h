@@ -6,6 +6,7 @@
 // page again. Waiting for quiet is bounded, whatever the peer sends.
 
 #include <cstddef>
+#include <string_view>
 
 #include "model/outcome.h"
 #include "protocol/link.h"
@@ -32,5 +33,9 @@ DrainResult DrainUntilQuiet(Link& link, Milliseconds quiet, Milliseconds limit);
 
 // Protocol, kSurplusInputMessage; detail "лишних байт: N".
 Failure SurplusInput(std::size_t dropped);
+
+// After a reply: lets `window` pass, then fails (SurplusInput, `context` appended) when
+// anything has come meanwhile or was still waiting; clears it either way.
+Status NothingFollows(Link& link, Milliseconds window, std::string_view context);
 
 } // namespace kovl

@@ -1,6 +1,8 @@
 // Our own cost of the page runs, with the transport taken out: an in-memory link whose far end
 // answers at once, on a virtual clock (pauses and time-outs cost nothing). What remains is
-// framing, copying, input clearing and the progress callback, per run of 746 pages.
+// framing, copying, input clearing and the checks for surplus and the progress callback, per
+// run of 746 pages. The counter "virtual_ms" is the time the run lets pass on the line by its
+// own waits (the pauses, the window after the last page), the same on any machine.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,12 +38,15 @@ void BM_ReadingDeviceReadRun(benchmark::State& state) {
     std::size_t pagesDone = 0;
     RunControl control;
     control.progress = [&](std::size_t done, std::size_t) { pagesDone = done; };
+    const Milliseconds start = clock.Now();
     for (auto _ : state) {
         auto run = ReadingDeviceReadRun(*ends.local, *target, control);
         if (!run)
             state.SkipWithError(run.message().c_str());
         benchmark::DoNotOptimize(target->bytes.data());
     }
+    state.counters["virtual_ms"] = static_cast<double>((clock.Now() - start).count()) /
+                                   static_cast<double>(state.iterations());
     state.counters["per_page"] =
         benchmark::Counter(static_cast<double>(state.iterations() * kPageCount),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -64,12 +69,15 @@ void BM_WholeImageReadOverTheDeviceProtocol(benchmark::State& state) {
             self.SendAfter(Milliseconds{0}, PageReply(served->page(request->page)));
         }
     });
+    const Milliseconds start = clock.Now();
     for (auto _ : state) {
         auto run = ReadWholeImage(*ends.local, *target);
         if (!run)
             state.SkipWithError(run.message().c_str());
         benchmark::DoNotOptimize(target->bytes.data());
     }
+    state.counters["virtual_ms"] = static_cast<double>((clock.Now() - start).count()) /
+                                   static_cast<double>(state.iterations());
     state.counters["per_page"] =
         benchmark::Counter(static_cast<double>(state.iterations() * kPageCount),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,7 +1,6 @@
 // psi-read and psi-write: the runs of the reading device over a serial port, as the workstation
 // makes them, for scripts and for the emulator tests.
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/event_loop.h"
+#include "cli/output_target.h"
 #include "model/data_file.h"
 #include "model/file_reader.h"
 #include "protocol/qt/serial_reading_device.h"
@@ -26,20 +26,6 @@ int TransferFailed(const char* what, const Failure& failure) {
         message += failure.detail;
     }
     return PrintError(message, kExitDeviceFailed);
-}
-
-// Before a run of several seconds: the file can be written where it is asked for.
-int CheckOutputTarget(const std::filesystem::path& output) {
-    if (!HasDataFileExtension(output))
-        return PrintError(kWrongExtensionMessage, kExitUsage);
-    std::error_code error;
-    if (std::filesystem::is_directory(output, error))
-        return PrintError(FileErrorText(output, EISDIR), kExitFileError);
-    const std::filesystem::path folder =
-        output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(folder, error))
-        return PrintError(FileErrorText(folder, ENOENT), kExitFileError);
-    return kExitOk;
 }
 
 bool HasWriteBackExtension(const std::filesystem::path& path) {
@@ -80,12 +66,16 @@ void AddPsiReadCommand(CLI::App& app, int& exitCode) {
     struct Options {
         std::string port;
         std::string output;
+        bool force = false;
     };
     auto options = std::make_shared<Options>();
     command->add_option("--port", options->port, "Serial port (ttyUSB0, /dev/pts/3)")->required();
     command->add_option("-o,--output", options->output, "Output .bbu file")->required();
+    AddForceOption(*command, options->force);
     command->callback([options, &exitCode] {
-        exitCode = CheckOutputTarget(options->output);
+        // Before a run of several seconds: the file can be written where it is asked for.
+        exitCode =
+            CheckOutputTarget(options->output, {options->port}, kDataFileExtension, options->force);
         if (exitCode != kExitOk)
             return;
         EnsureEventLoop();
@@ -118,8 +108,14 @@ void AddPsiWriteCommand(CLI::App& app, int& exitCode) {
         if (exitCode != kExitOk)
             return;
         EnsureEventLoop();
+        // Written, then read back and compared whole.
         const Status written =
             WritePagesThroughReadingDevice(options->port, image->all(), 0, kWriteBackPageCount);
+        if (!written && written.kind() == FailureKind::Verify) {
+            exitCode =
+                PrintError(written.message() + ", " + written.failure().detail, kExitDeviceFailed);
+            return;
+        }
         exitCode =
             written ? kExitOk : TransferFailed("Данные не записаны на ПСИ", written.failure());
     });

@@ -1,5 +1,8 @@
 #include "cli/output_target.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -28,6 +31,28 @@ int CannotLookAt(const fs::path& target, const std::string& reason) {
     message += "»: ";
     message += reason;
     return PrintError(message, kExitFileError);
+}
+
+std::string LowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// The folder the new file is made in (next to the file a link leads to) is there and takes it.
+int CheckFolder(const fs::path& target, const fs::path& resolved) {
+    const fs::path folder = resolved.has_parent_path() ? resolved.parent_path() : fs::path(".");
+    const auto state = InspectPath(folder);
+    if (!state)
+        return CannotLookAt(target, "папка «" + folder.string() + "»: " + state.message());
+    if (state.value().kind == PathKind::Missing)
+        return CannotLookAt(target, "нет папки «" + folder.string() + "»");
+    if (state.value().kind != PathKind::Directory)
+        return CannotLookAt(target, "«" + folder.string() + "» — не папка");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return CannotLookAt(target, "папка «" + folder.string() + "»: " + ErrorReason(errno));
+    return kExitOk;
 }
 
 int WrongExtension(std::string_view extension) {
@@ -64,11 +89,17 @@ int CheckOutputTarget(const fs::path& target, const std::vector<fs::path>& input
                 return Refuse(target, "это входной файл команды");
         }
     }
-    // The name typed and, behind a link, the name of the file that is really replaced.
-    if (!force &&
-        (!HasFileExtension(target, extension) || !HasFileExtension(resolved.value(), extension)))
+    // A link whose file has another extension than its own name: what is replaced is not
+    // what the name says, whatever the command writes.
+    if (resolved.value() != target && LowerExtension(resolved.value()) != LowerExtension(target)) {
+        std::string reason = "это ссылка на файл с другим расширением, «";
+        reason += resolved.value().string();
+        reason += "»";
+        return Refuse(target, reason);
+    }
+    if (!force && !HasFileExtension(target, extension))
         return WrongExtension(extension);
-    return kExitOk;
+    return CheckFolder(target, resolved.value());
 }
 
 } // namespace kovl::cli

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/faulty_devices.h"
 #include "model/bytes.h"
 #include "model/cp1251.h"
 #include "model/operation_log.h"
@@ -379,6 +380,80 @@ void SimulatorSeeds(SeedWriter& out, const RecorderImage& sample) {
                   .bytes());
 }
 
+// One fault of a scripted device, as FaultScript reads it.
+Bytes F(kovl::fuzz::FaultKind kind, std::uint16_t value = 0, std::uint8_t extra = 0) {
+    return Bytes{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(value & 0xFF),
+                 static_cast<std::uint8_t>(value >> 8), extra};
+}
+
+Bytes Script(std::initializer_list<std::uint8_t> head, std::initializer_list<Bytes> faults) {
+    Bytes out(head);
+    for (const Bytes& fault : faults)
+        out.insert(out.end(), fault.begin(), fault.end());
+    return out;
+}
+
+// The client runs: the options, then the faults of the device, request by request.
+void RunSeeds(SeedWriter& out) {
+    using kovl::fuzz::FaultKind;
+    const Bytes proper = F(FaultKind::Proper);
+    // ProperRun v: (v + 1) * 8 requests answered properly.
+    const Bytes skip48 = F(FaultKind::ProperRun, 5), skip200 = F(FaultKind::ProperRun, 24),
+                skip512 = F(FaultKind::ProperRun, 63), skip232 = F(FaultKind::ProperRun, 28);
+    const Bytes stray30 = F(FaultKind::StrayAfter, 0xA5, 30),
+                surplus = F(FaultKind::StrayAfter, 0x5A, 0);
+
+    out.Write("fuzz_serial_read", "clean", Bytes{5});
+    out.Write("fuzz_serial_read", "stray_after_page_50",
+              Script({5}, {skip48, proper, proper, stray30}));
+    out.Write("fuzz_serial_read", "stray_after_the_last_page",
+              Script({5}, {skip512, skip232, proper, F(FaultKind::StrayAfter, 0xA5, 10)}));
+    out.Write("fuzz_serial_read", "surplus_every_time",
+              Script({5}, {proper, proper, proper, surplus, surplus, surplus, surplus}));
+    out.Write("fuzz_serial_read", "late_within", Script({5}, {F(FaultKind::Late, 300)}));
+    out.Write("fuzz_serial_read", "late_beyond",
+              Script({5}, {proper, proper, F(FaultKind::Late, 650)}));
+    out.Write("fuzz_serial_read", "cut", Script({5}, {proper, F(FaultKind::Cut, 300)}));
+    out.Write("fuzz_serial_read", "closed", Script({5}, {skip200, F(FaultKind::Close, 100)}));
+
+    // Options: two repeats a page. The first fault is the readiness's.
+    out.Write("fuzz_wifi_read", "clean", Bytes{2, 9});
+    out.Write("fuzz_wifi_read", "garbled_then_good",
+              Script({2, 9}, {proper, F(FaultKind::Garble, 17, 0x40)}));
+    out.Write("fuzz_wifi_read", "stray_ahead_of_page_50",
+              Script({2, 9}, {proper, skip48, proper, stray30}));
+    out.Write("fuzz_wifi_read", "surplus_every_time",
+              Script({2, 9}, {proper, proper, surplus, surplus, surplus}));
+    out.Write("fuzz_wifi_read", "late_beyond_the_time_out",
+              Script({3, 9}, {proper, proper, F(FaultKind::Silent), F(FaultKind::Late, 700)}));
+    out.Write("fuzz_wifi_read", "cut_twice",
+              Script({1, 9}, {proper, F(FaultKind::Cut, 400), F(FaultKind::Cut, 10)}));
+    out.Write("fuzz_wifi_read", "not_ready", Script({2, 9}, {F(FaultKind::Garble, 1, 1)}));
+    out.Write("fuzz_wifi_read", "closed",
+              Script({0, 9}, {proper, skip200, F(FaultKind::Close, 30)}));
+    Bytes strays{2, 9, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) {
+        const Bytes stray = F(FaultKind::StrayAfter, static_cast<std::uint16_t>(i), 40);
+        strays.insert(strays.end(), stray.begin(), stray.end());
+    }
+    out.Write("fuzz_wifi_read", "strays_beyond_the_budget", strays);
+
+    // Page selector (0..8: pages 0-6, 22, 23), seed, the write's fault, the read-back's.
+    out.Write("fuzz_block_write", "clean_mode", Bytes{1, 3});
+    out.Write("fuzz_block_write", "stored_wrongly_in_the_devices_own",
+              Script({0, 3}, {F(FaultKind::StoreWrongly, 66, 1)}));
+    out.Write("fuzz_block_write", "stored_wrongly",
+              Script({2, 3}, {F(FaultKind::StoreWrongly, 100, 0x10)}));
+    out.Write("fuzz_block_write", "stray_ahead_of_the_read_back",
+              Script({5, 3}, {proper, surplus}));
+    out.Write("fuzz_block_write", "garbled_acknowledgement",
+              Script({6, 3}, {F(FaultKind::Garble, 1, 1)}));
+    out.Write("fuzz_block_write", "late_acknowledgement",
+              Script({7, 3}, {F(FaultKind::Late, 500)}));
+    out.Write("fuzz_block_write", "read_back_cut",
+              Script({8, 3}, {proper, F(FaultKind::Cut, 200)}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -396,6 +471,8 @@ int main(int argc, char** argv) {
     ArgumentSeeds(out);
     ImageSeeds(out);
     SimulatorSeeds(out, *sample);
+
+    RunSeeds(out);
     if (!out.ok()) {
         std::fprintf(stderr, "fuzz_seed_corpus: cannot write into %s\n", argv[1]);
         return 1;

@@ -1,46 +1,45 @@
 #include "protocol/exchange.h"
 
+#include <utility>
+
 #include "protocol/link_failures.h"
+#include "protocol/surplus_input.h"
 
 namespace kovl {
 
 namespace {
-
-// Enough for a late page reply with the replies of a few repeats queued behind it; a link
-// that keeps sending beyond that is cleared and left to the next exchange.
-constexpr std::size_t kDrainLimit = 8 * 1024;
 
 void PauseIfAny(Link& link, Milliseconds duration) {
     if (duration.count() > 0)
         link.Pause(duration);
 }
 
-// Drops input until nothing has come for `quiet`.
-void Drain(Link& link, Milliseconds quiet) {
-    std::uint8_t byte = 0;
-    for (std::size_t dropped = 0; dropped < kDrainLimit; ++dropped)
-        if (!link.ReadExactly({&byte, 1}, quiet))
-            break;
-    link.ClearInput();
-}
-
-void DropInput(Link& link, bool lateReplyPossible, Milliseconds settleTime) {
+// While a late reply is possible: until the link has been quiet for the settle time (at most
+// the drain limit). Otherwise what has come.
+DrainResult DropInput(Link& link, bool lateReplyPossible, const ExchangeTimings& timings) {
     if (lateReplyPossible)
-        Drain(link, settleTime);
-    else
-        link.ClearInput();
+        return DrainUntilQuiet(link, timings.settleTime, timings.drainLimit);
+    return DrainResult{link.ClearInput(), true};
 }
 
 } // namespace
 
 Outcome<std::vector<std::uint8_t>> Exchange(Link& link, const ExchangeRequest& request,
                                             const ExchangeTimings& timings) {
+    auto reply = ExchangeNotingSurplus(link, request, timings);
+    if (!reply)
+        return FailureOf(reply);
+    return std::move(reply.value().bytes);
+}
+
+Outcome<ExchangeReply> ExchangeNotingSurplus(Link& link, const ExchangeRequest& request,
+                                             const ExchangeTimings& timings) {
     ExchangeGuard guard(link);
     if (!guard.granted())
         return WithContext(LinkBusy(), request.context);
 
     const bool lateReplyPossible = link.LateReplyPossible();
-    DropInput(link, lateReplyPossible, timings.settleTime);
+    DropInput(link, lateReplyPossible, timings);
     if (auto sent = link.Write(request.header); !sent)
         return WithContext(sent.failure(), request.context);
     if (!request.dataBlock.empty()) {
@@ -57,9 +56,10 @@ Outcome<std::vector<std::uint8_t>> Exchange(Link& link, const ExchangeRequest& r
         return WithContext(read.failure(), request.context);
     }
     // What came may have been the late reply; the reply to this request would follow it.
-    DropInput(link, lateReplyPossible, timings.settleTime);
-    guard.SetLateReplyPossible(false);
-    return reply;
+    const DrainResult after = DropInput(link, lateReplyPossible, timings);
+    // A drain that never saw quiet may have left a reply on its way.
+    guard.SetLateReplyPossible(!after.quiet);
+    return ExchangeReply{std::move(reply), after.dropped};
 }
 
 Status SendOnly(Link& link, const RequestHeader& header) {

@@ -9,6 +9,7 @@
 #include "protocol/link_failures.h"
 #include "protocol/page_exchanges.h"
 #include "protocol/read_back.h"
+#include "protocol/surplus_input.h"
 
 namespace kovl {
 
@@ -44,7 +45,7 @@ Failure GaveUp(const char* what, std::size_t page, std::size_t requests, const F
 
 // `attempt` makes one exchange for the page and returns its status.
 template <class Attempt>
-Status WithRepeats(const char* what, std::size_t page, const PageRunOptions& options,
+Status WithRepeats(Link& link, const char* what, std::size_t page, const PageRunOptions& options,
                    const RunControl& control, Attempt attempt) {
     std::optional<Failure> last;
     const std::size_t allowed = options.maxRepeats + 1;
@@ -56,9 +57,27 @@ Status WithRepeats(const char* what, std::size_t page, const PageRunOptions& opt
             return status;
         if (EndsTheRun(status.kind()))
             return status;
+        // More came than was asked for, or something else than an acknowledgement: let the
+        // line fall quiet before the page goes again, so the repeat starts clean.
+        if (status.kind() == FailureKind::Protocol)
+            DrainUntilQuiet(link, kSurplusQuiet, kSurplusDrainLimit);
         last = status.failure();
     }
     return GaveUp(what, page, allowed, *last);
+}
+
+// One page read of a run, taken only when it came clean: its exchange and its CRC passed, and
+// nothing more has come by the time the next request would go out (after the pause between
+// pages, or a little longer after the last page of the run).
+Outcome<PageBytes> ReadRunPage(Link& link, std::size_t page, bool lastOfRun,
+                               const ExchangeTimings& timings) {
+    auto bytes = ReadImagePage(link, page, timings);
+    if (!bytes)
+        return bytes;
+    const Milliseconds window = lastOfRun ? kAfterLastPageWindow : kPauseBetweenPages;
+    if (Status clean = NothingFollows(link, window, PageContext(page)); !clean)
+        return FailureOf(clean);
+    return bytes;
 }
 
 } // namespace
@@ -73,17 +92,18 @@ Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& op
 
     auto buffer = std::make_unique<RecorderImage>();
     for (std::size_t page = 0; page < kPageCount; ++page) {
-        auto done = WithRepeats(kImageNotReadMessage, page, options, control, [&]() -> Status {
-            auto bytes = ReadImagePage(link, page, options.timings);
-            if (!bytes)
-                return FailureOf(bytes);
-            std::copy(bytes.value().begin(), bytes.value().end(), buffer->page(page).begin());
-            return Success();
-        });
+        const bool last = page + 1 == kPageCount;
+        auto done =
+            WithRepeats(link, kImageNotReadMessage, page, options, control, [&]() -> Status {
+                auto bytes = ReadRunPage(link, page, last, options.timings);
+                if (!bytes)
+                    return FailureOf(bytes);
+                std::copy(bytes.value().begin(), bytes.value().end(), buffer->page(page).begin());
+                return Success();
+            });
         if (!done)
             return done;
         control.Report(page + 1, kPageCount);
-        link.Pause(kPauseBetweenPages);
     }
     image.bytes = buffer->bytes;
     return Success();
@@ -96,7 +116,7 @@ Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t first
         return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;
-        auto done = WithRepeats(kImageNotWrittenMessage, page, options, control, [&] {
+        auto done = WithRepeats(link, kImageNotWrittenMessage, page, options, control, [&] {
             return WritePage(link, page, image.page(page), kImagePageWritePauses, options.timings);
         });
         if (!done)
@@ -113,10 +133,11 @@ Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t fi
         return inside;
     for (std::size_t index = 0; index < pageCount; ++index) {
         const std::size_t page = firstPage + index;
+        const bool last = index + 1 == pageCount;
         PageBytes stored{};
         auto done =
-            WithRepeats(kWrittenDataNotReadMessage, page, options, control, [&]() -> Status {
-                auto bytes = ReadImagePage(link, page, options.timings);
+            WithRepeats(link, kWrittenDataNotReadMessage, page, options, control, [&]() -> Status {
+                auto bytes = ReadRunPage(link, page, last, options.timings);
                 if (!bytes)
                     return FailureOf(bytes);
                 stored = bytes.value();
@@ -127,7 +148,6 @@ Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t fi
         if (auto same = ComparePages(written.page(page), stored, page); !same)
             return same;
         control.Report(index + 1, pageCount);
-        link.Pause(kPauseBetweenPages);
     }
     return Success();
 }

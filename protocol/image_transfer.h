@@ -33,8 +33,11 @@ struct PageRunOptions {
 };
 
 // Readiness (Protocol with kDeviceNotReadyMessage when refused), a pause, then pages 0..745.
-// `image` changes only when every page came. A page that fails every time ends the run with
-// the kind of its last failure; Closed, Busy and Cancelled end it at once.
+// `image` changes only when every page came clean: a page with bytes after it (still waiting
+// when the next request would go out, or within kAfterLastPageWindow of the last page) is
+// suspect, and is asked for again once the line has been quiet for kSurplusQuiet (at most
+// kSurplusDrainLimit); that counts as one of its repeats. A page that fails every time ends the
+// run with the kind of its last failure; Closed, Busy and Cancelled end it at once.
 Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& options = {},
                       const RunControl& control = {});
 
@@ -43,9 +46,10 @@ Status WriteImagePages(Link& link, const RecorderImage& image, std::size_t first
                        std::size_t pageCount, const PageRunOptions& options = {},
                        const RunControl& control = {});
 
-// Reads pages firstPage .. firstPage + pageCount - 1 back with the whole-image read (repeats as
-// above) and compares each with `written`: a device that acknowledged a page but stored
-// something else ends it with Verify, naming the page and the first byte that differs.
+// Reads pages firstPage .. firstPage + pageCount - 1 back with the whole-image read (repeats and
+// the check for surplus as above) and compares each with `written`: a device that acknowledged a
+// page but stored something else ends it with Verify, naming the page and the first byte that
+// differs.
 Status VerifyImagePages(Link& link, const RecorderImage& written, std::size_t firstPage,
                         std::size_t pageCount, const PageRunOptions& options = {},
                         const RunControl& control = {});

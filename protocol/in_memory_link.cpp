@@ -175,9 +175,12 @@ Status InMemoryLink::ReadExactly(MutableBytes destination, Milliseconds timeout)
     }
 }
 
-void InMemoryLink::ClearInput() {
+std::size_t InMemoryLink::ClearInput() {
     shared_->Promote(end_);
-    shared_->own(end_).arrived.clear();
+    auto& arrived = shared_->own(end_).arrived;
+    const std::size_t dropped = arrived.size();
+    arrived.clear();
+    return dropped;
 }
 
 void InMemoryLink::Close() {

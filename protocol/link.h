@@ -8,6 +8,7 @@
 // tests/protocol/link_contract.h.
 
 #include <chrono>
+#include <cstddef>
 
 #include "model/bytes.h"
 #include "model/outcome.h"
@@ -32,8 +33,9 @@ class Link {
     // detail says how many. Bytes that arrive after the time-out stay for the next read.
     virtual Status ReadExactly(MutableBytes destination, Milliseconds timeout) = 0;
 
-    // Drops every byte that has arrived and is not yet read.
-    virtual void ClearInput() = 0;
+    // Drops every byte that has arrived and is not yet read; returns how many it dropped, so
+    // that a caller can tell a clean line from one that sent more than it was asked for.
+    virtual std::size_t ClearInput() = 0;
 
     // Ends the link; afterwards Write and ReadExactly fail with Closed. Closing twice is harmless.
     virtual void Close() = 0;

@@ -9,6 +9,7 @@
 #include "protocol/replies.h"
 #include "protocol/reply_checks.h"
 #include "protocol/request_frames.h"
+#include "protocol/surplus_input.h"
 
 namespace kovl {
 
@@ -24,13 +25,17 @@ Outcome<PageBytes> ReadPage(Link& link, std::size_t page, const RequestHeader& h
     request.header = header;
     request.replySize = kPageReplySize;
     request.context = PageContext(page);
-    auto reply = Exchange(link, request, timings);
+    auto reply = ExchangeNotingSurplus(link, request, timings);
     if (!reply)
         return FailureOf(reply);
-    if (auto check = CrcCheck(reply.value(), request.context); !check)
+    if (auto check = CrcCheck(reply.value().bytes, request.context); !check)
         return FailureOf(check);
+    // A stray byte ahead of the reply shifts it, and CRC-8 passes a shifted page once in 256;
+    // its last byte left over is what gives it away.
+    if (reply.value().surplus > 0)
+        return WithContext(SurplusInput(reply.value().surplus), request.context);
     PageBytes bytes{};
-    std::copy_n(reply.value().begin(), kPageSize, bytes.begin());
+    std::copy_n(reply.value().bytes.begin(), kPageSize, bytes.begin());
     return bytes;
 }
 

@@ -33,6 +33,7 @@ inline constexpr const char* kWrongBlockSizeMessage = "Блок должен з�
 // Pages 1..4: the blocks of modes 1..4.
 bool IsModeBlockPage(std::size_t page);
 
+// Both reads fail (Protocol, kSurplusInputMessage) when more than the reply came with it.
 // The read of the whole-image transfer (length field 529).
 Outcome<PageBytes> ReadImagePage(Link& link, std::size_t page, const ExchangeTimings& timings = {});
 // The read of one settings block (length field 0 for pages 0..4, 528 otherwise).

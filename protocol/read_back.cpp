@@ -9,7 +9,8 @@
 
 namespace kovl {
 
-Status ComparePages(ConstBytes written, ConstBytes readBack, std::size_t firstPage) {
+Status ComparePages(ConstBytes written, ConstBytes readBack, std::size_t firstPage,
+                    const char* message) {
     const auto [writtenEnd, readEnd] =
         std::mismatch(written.begin(), written.end(), readBack.begin(), readBack.end());
     if (writtenEnd == written.end() && readEnd == readBack.end())
@@ -17,7 +18,7 @@ Status ComparePages(ConstBytes written, ConstBytes readBack, std::size_t firstPa
     const auto offset = static_cast<std::size_t>(writtenEnd - written.begin());
     std::string detail = "байт ";
     detail += std::to_string(offset % kPageSize);
-    return WithContext(Failure{FailureKind::Verify, kWrittenDataDifferMessage, std::move(detail)},
+    return WithContext(Failure{FailureKind::Verify, message, std::move(detail)},
                        PageContext(firstPage + offset / kPageSize));
 }
 

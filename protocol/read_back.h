@@ -14,8 +14,10 @@ namespace kovl {
 inline constexpr const char* kWrittenDataDifferMessage =
     "Данные в приборе отличаются от записанных";
 
-// `written` and `readBack` hold whole pages, the first of them being page `firstPage`.
-Status ComparePages(ConstBytes written, ConstBytes readBack, std::size_t firstPage);
+// `written` and `readBack` hold whole pages, the first of them being page `firstPage`. The
+// failure says `message`, the page and in the detail the byte within it ("байт 17").
+Status ComparePages(ConstBytes written, ConstBytes readBack, std::size_t firstPage,
+                    const char* message = kWrittenDataDifferMessage);
 
 // Reads one block page back (the block read) and compares it with the 528 bytes written.
 Status VerifyBlockPage(Link& link, std::size_t page, ConstBytes written,

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
-#include "model/identification_page.h"
-#include "model/mode_record.h"
-#include "model/normalisation_block.h"
-#include "model/options_block.h"
 #include "protocol/link_failures.h"
 #include "protocol/read_back.h"
+#include "protocol/surplus_input.h"
 
 namespace kovl {
 
@@ -36,47 +32,37 @@ Status WriteOnly(Link& link, std::size_t page, ConstBytes bytes, std::string_vie
     return WritePage(link, page, bytes, kInformationWritePauses, timings);
 }
 
-struct ByteRange {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-// The bytes a block's write means. The rest of a page is the device's own (the current
-// readings behind the normalisations, bytes no program interprets), which a device may keep
-// or change as it pleases; the read-back compares only what was meant.
-std::vector<ByteRange> MeantBytes(std::size_t page) {
-    if (page == kNormalisationPage)
-        return {{0, kNormalisationBlockSize},
-                {kDataVersionOffset, kDataVersionOffset + kDataVersion.size()}};
-    if (IsModeBlockPage(page))
-        return {{0, kModeRecordSize}};
-    if (page == kOptionsPage)
-        return {{0, kOptionsBlockSize}};
-    if (page == kIdentificationPage) {
-        // Offset 342, the service life in whole years, is the recorder's to fill.
-        const auto years = kIdentificationLayout.serviceLifeYears;
-        const auto last = kIdentificationLayout.groupM;
-        return {{0, years.offset}, {years.offset + years.width, last.offset + last.width}};
-    }
-    return {{0, kPageSize}};
+// The block read, taken only when it came clean.
+Outcome<PageBytes> ReadBlockClean(Link& link, std::size_t page, const ExchangeTimings& timings) {
+    auto bytes = ReadBlockPage(link, page, timings);
+    if (!bytes)
+        return bytes;
+    if (Status clean = NothingFollows(link, kAfterLastPageWindow, PageContext(page)); !clean)
+        return FailureOf(clean);
+    return bytes;
 }
 
 Status VerifyBlock(Link& link, std::size_t page, ConstBytes written,
                    const ExchangeTimings& timings) {
-    auto readBack = ReadBlockPage(link, page, timings);
+    auto readBack = ReadBlockClean(link, page, timings);
     if (!readBack)
         return FailureOf(readBack);
-    // Bytes outside the meant ones count as equal.
-    PageBytes compared{};
-    std::copy(written.begin(), written.end(), compared.begin());
-    for (const ByteRange& range : MeantBytes(page))
-        std::copy(readBack.value().begin() + static_cast<std::ptrdiff_t>(range.begin),
-                  readBack.value().begin() + static_cast<std::ptrdiff_t>(range.end),
-                  compared.begin() + static_cast<std::ptrdiff_t>(range.begin));
+    // The device's own bytes count as equal.
+    PageBytes compared = readBack.value();
+    for (std::size_t offset = 0; offset < kPageSize; ++offset)
+        if (IsDeviceOwnedByte(page, offset))
+            compared[offset] = written[offset];
     return ComparePages(written, compared, page);
 }
 
 } // namespace
+
+bool IsDeviceOwnedByte(std::size_t page, std::size_t offset) {
+    return std::any_of(kDeviceOwnedBytes.begin(), kDeviceOwnedBytes.end(),
+                       [&](const DeviceOwnedBytes& owned) {
+                           return owned.page == page && offset >= owned.begin && offset < owned.end;
+                       });
+}
 
 bool IsSettingsBlockPage(std::size_t page) {
     return page <= kServicePage || IsLimiterInformationPage(page);
@@ -118,7 +104,7 @@ Failure BlockWriteFailed(std::size_t page, Failure reason) {
 Outcome<PageBytes> ReadSettingsBlock(Link& link, std::size_t page, const ExchangeTimings& timings) {
     if (!IsSettingsBlockPage(page))
         return NotABlock(page, kNotABlockPageMessage);
-    return ReadBlockPage(link, page, timings);
+    return ReadBlockClean(link, page, timings);
 }
 
 Status WriteSettingsBlock(Link& link, std::size_t page, ConstBytes bytes,

@@ -13,7 +13,8 @@ fi
 
 # Target, share of the time, longest input. The page codecs have the most to cover; the whole
 # image is the slowest per run; its inputs may be a whole image followed by edits. The
-# simulated device takes sequences of read events, closes, clock steps and ticks.
+# simulated device takes sequences of read events, closes, clock steps and ticks. The client
+# runs read four bytes of faults a request, a couple of hundred requests deep.
 targets=(
     "fuzz_pages 2 529"
     "fuzz_frames 1 600"
@@ -23,6 +24,9 @@ targets=(
     "fuzz_arguments 1 256"
     "fuzz_image 2 394400"
     "fuzz_simulator 2 8192"
+    "fuzz_serial_read 1 800"
+    "fuzz_wifi_read 1 800"
+    "fuzz_block_write 1 64"
 )
 
 build=build-fuzz

@@ -76,7 +76,10 @@ void ServiceWriteBack::WriteToReadingDevice() {
     const Status written = parts_.device->Write(*port->port, assembled.value());
     port.reset();
     if (!written) {
-        CurrentPrompt().ShowMessage(parts_.window, Q(kWriteBackFailedMessage));
+        // Pages that were taken but read back otherwise are named: they are the ones to check.
+        CurrentPrompt().ShowMessage(parts_.window, written.kind() == FailureKind::Verify
+                                                       ? Q(written.message())
+                                                       : Q(kWriteBackFailedMessage));
         return;
     }
     CurrentPrompt().ShowMessage(parts_.window, Q(kWriteBackDoneMessage));

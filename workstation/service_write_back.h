@@ -1,8 +1,9 @@
 #pragma once
 // The two ways of writing the service operations: "Записать в ПСИ" (the port of the reading
 // device opened first, then the identification and the assembly of pages 0..7, then the eight
-// pages written) and "Записать в файл" (the assembly, then the whole image saved as .bbe). The
-// assembly is config/service_assembly.h; it changes the image only when every step passed.
+// pages written and read back) and "Записать в файл" (the assembly, then the whole image saved as
+// .bbe). The assembly is config/service_assembly.h; it changes the image only when every step
+// passed.
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,12 @@
 // A whole read run over the serial link against psi-emu on a pseudo-terminal, which moves bytes
 // at memory speed: the time per page is our own cost (header, pumped wait, copy, progress bar,
-// event processing) plus the emulator's, so it bounds ours from above. On the real line a page
-// is 538 bytes x 11 bits at 500000 baud, about 11.8 ms.
+// event processing, the checks for surplus) plus the emulator's, so it bounds ours from above.
+// On the real line a page is 538 bytes x 11 bits at 500000 baud, about 11.8 ms.
+//
+// The runs against their floor, measured in the same run: a bare blocking client on the same
+// terminal that sends the same headers and reads the same answers with nothing else (no event
+// loop, no checks, no read-back). The counter "ratio" is run time / floor time; set side by side
+// for two versions of the runs, it gives what a change costs on a machine that is shared.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,10 +16,18 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <array>
+#include <chrono>
 
 #include "model/data_file.h"
 #include "protocol/qt/serial_reading_device.h"
+#include "protocol/reading_device_header.h"
+#include "protocol/request_frames.h"
 #include "tests/serial/emulator_process.h"
 #include "tools/sample/sample_generator.h"
 
@@ -57,5 +70,140 @@ void BM_ReadingDeviceReadRunOverPty(benchmark::State& state) {
     state.counters["wire_page_ms"] = 538.0 * 11.0 / 500000.0 * 1000.0;
 }
 BENCHMARK(BM_ReadingDeviceReadRunOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using Clock = std::chrono::steady_clock;
+
+// The terminal, raw, for the bare client.
+int OpenRaw(const std::string& port) {
+    const int fd = ::open(port.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    termios settings{};
+    if (::tcgetattr(fd, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        ::tcsetattr(fd, TCSANOW, &settings);
+    }
+    return fd;
+}
+
+bool ReadAll(int fd, std::uint8_t* into, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        pollfd descriptor{fd, POLLIN, 0};
+        if (::poll(&descriptor, 1, 500) <= 0)
+            return false;
+        const ssize_t n = ::read(fd, into + got, count - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    return ::write(fd, bytes, count) == static_cast<ssize_t>(count);
+}
+
+// The floor of a read run: 746 headers, 746 pages.
+bool BareRead(int fd, kovl::RecorderImage& image) {
+    for (std::size_t page = 0; page < kovl::kPageCount; ++page) {
+        const auto header = kovl::BuildReadingDeviceHeader(kovl::kFunctionRead,
+                                                           static_cast<std::uint16_t>(page), 0);
+        if (!WriteAll(fd, header.data(), header.size()) ||
+            !ReadAll(fd, image.page(page).data(), kovl::kPageSize))
+            return false;
+    }
+    return true;
+}
+
+// The floor of a write-back: eight headers with their pages, eight answers.
+bool BareWrite(int fd, const kovl::RecorderImage& image) {
+    std::array<std::uint8_t, kovl::kReadingDeviceWriteReplySize> answer{};
+    for (std::size_t page = 0; page < kovl::kWriteBackPageCount; ++page) {
+        const auto header = kovl::BuildReadingDeviceHeader(kovl::kFunctionWrite,
+                                                           static_cast<std::uint16_t>(page), 0);
+        if (!WriteAll(fd, header.data(), header.size()) ||
+            !WriteAll(fd, image.page(page).data(), kovl::kPageSize) ||
+            !ReadAll(fd, answer.data(), answer.size()))
+            return false;
+    }
+    return true;
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// `bare` then `run`, each iteration; the manual time is the run's.
+template <class Bare, class Run>
+void AgainstTheFloor(benchmark::State& state, std::uint32_t seed, Bare bare, Run run) {
+    const auto served = std::filesystem::temp_directory_path() /
+                        ("kovl-bench-psi-floor-" + std::to_string(::getpid()) + ".bbu");
+    if (!kovl::SaveDataFile(served, *kovl::NewSampleImage({seed, true}))) {
+        state.SkipWithError("cannot write the served image");
+        return;
+    }
+    kovl::test::EmulatorProcess emulator({served.string()});
+    const int fd = emulator.running() ? OpenRaw(emulator.port()) : -1;
+    if (fd < 0) {
+        state.SkipWithError("psi-emu did not start");
+        std::filesystem::remove(served);
+        return;
+    }
+    double floorSeconds = 0, runSeconds = 0;
+    for (auto _ : state) {
+        const auto floorStart = Clock::now();
+        if (!bare(fd)) {
+            state.SkipWithError("the bare client failed");
+            break;
+        }
+        const auto runStart = Clock::now();
+        const kovl::Status done = run(emulator.port());
+        const auto runEnd = Clock::now();
+        if (!done) {
+            state.SkipWithError(done.message().c_str());
+            break;
+        }
+        floorSeconds += Seconds(runStart - floorStart);
+        runSeconds += Seconds(runEnd - runStart);
+        state.SetIterationTime(Seconds(runEnd - runStart));
+    }
+    ::close(fd);
+    emulator.Stop();
+    std::filesystem::remove(served);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
+    state.counters["run_ms"] = 1000 * runSeconds / iterations;
+    state.counters["ratio"] = floorSeconds > 0 ? runSeconds / floorSeconds : 0;
+}
+
+void BM_ReadingDeviceReadRunAgainstItsFloor(benchmark::State& state) {
+    auto floorImage = std::make_unique<kovl::RecorderImage>();
+    auto image = std::make_unique<kovl::RecorderImage>();
+    AgainstTheFloor(
+        state, 22, [&](int fd) { return BareRead(fd, *floorImage); },
+        [&](const std::string& port) { return kovl::ReadImageThroughReadingDevice(port, *image); });
+    if (image->bytes != floorImage->bytes)
+        state.SkipWithError("the two reads differ");
+}
+BENCHMARK(BM_ReadingDeviceReadRunAgainstItsFloor)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The eight pages of "Записать в ПСИ" / psi-write, with whatever the write-back checks.
+void BM_ReadingDeviceWriteBackAgainstItsFloor(benchmark::State& state) {
+    const auto pages = kovl::NewSampleImage({23, false});
+    AgainstTheFloor(
+        state, 23, [&](int fd) { return BareWrite(fd, *pages); },
+        [&](const std::string& port) {
+            return kovl::WritePagesThroughReadingDevice(port, pages->all(), 0,
+                                                        kovl::kWriteBackPageCount);
+        });
+}
+BENCHMARK(BM_ReadingDeviceWriteBackAgainstItsFloor)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "protocol/link_failures.h"
+#include "protocol/qt/pending_input.h"
 #include "protocol/qt/pumped_wait.h"
 #include "protocol/reading_device_texts.h"
 
@@ -16,6 +17,10 @@ namespace kovl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A line that sends without pause is cleared of this many takes at most; the rest is left for
+// the next read.
+constexpr int kClearRounds = 64;
 
 // Unix 98 pseudo-terminal slaves (/dev/pts/N) have the major numbers 136..143.
 bool IsPseudoTerminal(int descriptor) {
@@ -152,9 +157,20 @@ Status SerialLink::ReadExactly(MutableBytes destination, Milliseconds timeout) {
     return ReadTimedOut(filled, wanted, timeout);
 }
 
-void SerialLink::ClearInput() {
-    if (port_.isOpen())
-        port_.clear(QSerialPort::Input);
+std::size_t SerialLink::ClearInput() {
+    // Read out rather than flushed, so that every byte dropped is counted: what the port has
+    // taken in, then what the system holds for it that no event has delivered yet.
+    if (!port_.isOpen())
+        return 0;
+    std::size_t dropped = 0;
+    for (int round = 0; round < kClearRounds; ++round) {
+        if (port_.bytesAvailable() > 0)
+            dropped += static_cast<std::size_t>(port_.readAll().size());
+        if (!Usable() || PendingInputInSystem(port_.handle()) == 0)
+            break;
+        port_.waitForReadyRead(0);
+    }
+    return dropped;
 }
 
 void SerialLink::Close() {

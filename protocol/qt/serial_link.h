@@ -33,7 +33,7 @@ class SerialLink final : public Link {
 
     Status Write(ConstBytes bytes) override;
     Status ReadExactly(MutableBytes destination, Milliseconds timeout) override;
-    void ClearInput() override;
+    std::size_t ClearInput() override;
     void Close() override;
     void Pause(Milliseconds duration) override;
 

@@ -35,7 +35,11 @@ Status ReadingDevicePort::ReadImage(RecorderImage& image, const RunControl& cont
 
 Status ReadingDevicePort::WritePages(ConstBytes image, std::size_t startOffset,
                                      std::size_t pageCount, const RunControl& control) {
-    return ReadingDeviceWriteRun(*link_, image, startOffset, pageCount, control);
+    if (Status written = ReadingDeviceWriteRun(*link_, image, startOffset, pageCount, control);
+        !written)
+        return written;
+    // Acknowledged is not stored: the pages are read back and compared whole.
+    return ReadingDeviceVerifyRun(*link_, image, startOffset, pageCount, control);
 }
 
 Status ReadImageThroughReadingDevice(const std::string& portName, RecorderImage& image,

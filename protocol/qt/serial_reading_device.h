@@ -37,7 +37,9 @@ class ReadingDevicePort {
     // Pages 0..745 into `image`; the image changes only when every page came whole.
     Status ReadImage(RecorderImage& image, const RunControl& control = {});
     // `pageCount` pages of `image` from byte `startOffset`, each acknowledged by the device's
-    // six bytes before the next header goes out.
+    // six bytes before the next header goes out, then all of them read back and compared
+    // (Verify with kReadingDeviceDataDifferMessage and the page on a difference). The progress
+    // counts the pages written, then again the pages read back.
     Status WritePages(ConstBytes image, std::size_t startOffset, std::size_t pageCount,
                       const RunControl& control = {});
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "protocol/link_failures.h"
+#include "protocol/qt/pending_input.h"
 #include "protocol/qt/pumped_wait.h"
 
 namespace kovl {
@@ -27,6 +28,10 @@ int AsInt(Milliseconds duration) {
 
 // A connect without a time-out of its own waits in slices of this, so the loop can look again.
 constexpr Milliseconds kConnectSlice{60000};
+
+// A peer that sends as fast as it can is cleared of this many takes at most; what it sends
+// meanwhile is left for the next read.
+constexpr int kClearRounds = 64;
 
 } // namespace
 
@@ -158,10 +163,19 @@ Status TcpLink::ReadExactly(MutableBytes destination, Milliseconds timeout) {
     return Success();
 }
 
-void TcpLink::ClearInput() {
-    // What the socket has taken in; bytes still on their way come in at the next wait.
-    if (socket_.bytesAvailable() > 0)
-        socket_.readAll();
+std::size_t TcpLink::ClearInput() {
+    // What the socket has taken in, and what the system holds for it that no event has
+    // delivered yet; bytes still on the wire come in at the next wait.
+    std::size_t dropped = 0;
+    for (int round = 0; round < kClearRounds; ++round) {
+        if (socket_.bytesAvailable() > 0)
+            dropped += static_cast<std::size_t>(socket_.readAll().size());
+        if (!IsConnected() || PendingInputInSystem(socket_.socketDescriptor()) == 0)
+            break;
+        // Takes in what the system holds without waiting: there is something to take.
+        socket_.waitForReadyRead(0);
+    }
+    return dropped;
 }
 
 void TcpLink::Close() {

@@ -43,7 +43,7 @@ class TcpLink final : public QObject, public Link {
 
     Status Write(ConstBytes bytes) override;
     Status ReadExactly(MutableBytes destination, Milliseconds timeout) override;
-    void ClearInput() override;
+    std::size_t ClearInput() override;
     void Close() override;
     void Pause(Milliseconds duration) override;
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "model/Structu.h"
 #include "model/cp1251.h"
@@ -186,6 +187,43 @@ TEST_F(CliHardening, OutputThroughALinkReplacesItsTargetAndKeepsTheLink) {
     const CliRun run = RunCli("report " + Q(sample) + " --kind 1 -o " + Q(folder / "doc.html"));
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_EQ(fs::file_size(folder / "kept" / "real.bbu"), kImageSize);
+}
+
+TEST_F(CliHardening, ALinkToAFileOfAnotherExtensionIsRefusedEvenWhenForced) {
+    WriteWholeFile(folder / "notes.txt", "notes");
+    fs::create_symlink("notes.txt", folder / "link.bbu");
+    fs::create_symlink("notes.txt", folder / "link.html");
+    fs::create_symlink("notes.txt", folder / "link.dat");
+    const std::string refused = "»: это ссылка на файл с другим расширением";
+    ExpectRuns({
+        {"sample", "sample -o " + Q(folder / "link.bbu"), 2, refused},
+        {"sample, forced", "sample --force -o " + Q(folder / "link.dat"), 2, refused},
+        {"report", "report " + Q(sample) + " --kind 1 -o " + Q(folder / "link.html"), 2, refused},
+        {"report, forced", "report " + Q(sample) + " --kind 1 --force -o " + Q(folder / "link.dat"),
+         2, refused},
+    });
+    EXPECT_EQ(ReadWholeFile(folder / "notes.txt"), "notes");
+}
+
+TEST_F(CliHardening, TheFolderOfTheOutputIsCheckedBeforeAnyWork) {
+    WriteWholeFile(folder / "plain", "a file");
+    ExpectRuns({
+        {"no such folder", "sample -o " + Q(folder / "none" / "x.bbu"), 4, "нет папки «"},
+        {"a file for a folder",
+         "report " + Q(sample) + " --kind 1 -o " + Q(folder / "plain" / "x.html"), 4, "x.html"},
+    });
+    // Behind a link the folder of the file it leads to counts.
+    fs::create_symlink("gone/real.bbu", folder / "dangling.bbu");
+    ExpectRuns({{"a link into a folder that is not there",
+                 "sample -o " + Q(folder / "dangling.bbu"), 4, "gone»"}});
+    // A folder that may not be written (not for the superuser, whom nothing stops).
+    if (::geteuid() != 0) {
+        fs::create_directory(folder / "locked");
+        fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        ExpectRuns({{"a folder that may not be written",
+                     "sample -o " + Q(folder / "locked" / "x.bbu"), 4, "доступ запрещён"}});
+        fs::permissions(folder / "locked", fs::perms::owner_all);
+    }
 }
 
 TEST_F(CliHardening, ARefusedPreviousFileEndsTheReportUnlessIgnored) {

@@ -117,6 +117,33 @@ TEST_F(ExchangeTest, TheReplyQueuedBehindALateOneIsNotTakenForTheNextRequest) {
     EXPECT_EQ(next.value(), PageReplyBytes(device.image().page(2)));
 }
 
+TEST_F(ExchangeTest, ADrainAfterATimeOutEndsAtItsLimitWhateverThePeerSends) {
+    FirstRequestOf(1, {Answer::Silent});
+    ASSERT_EQ(Exchange(device.client(), PageRead(1)).kind(), FailureKind::Timeout);
+    // A byte every 100 ms: never the 250 ms of quiet the drain waits for.
+    for (int i = 0; i < 100; ++i)
+        device.NoiseAfter(Milliseconds{100 * i});
+    const auto repeat = ExchangeNotingSurplus(device.client(), PageRead(1));
+    // What came is noise and the reply behind it: more than the reply.
+    ASSERT_TRUE(repeat);
+    EXPECT_GT(repeat.value().surplus, 0u);
+    // The request went out once the drain gave up: the time-out, then two seconds.
+    ASSERT_EQ(device.requests().size(), 2u);
+    EXPECT_EQ(device.writes()[1].at, Milliseconds{1000} + kDrainLimit);
+    EXPECT_TRUE(device.client().LateReplyPossible());
+}
+
+TEST_F(ExchangeTest, TheSurplusAfterAReplyIsToldToTheCallerWhoAsks) {
+    FirstRequestOf(3, {Answer::WithSurplus});
+    const auto reply = ExchangeNotingSurplus(device.client(), PageRead(3));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply.value().bytes, PageReplyBytes(device.image().page(3)));
+    EXPECT_EQ(reply.value().surplus, 5u);
+    const auto clean = ExchangeNotingSurplus(device.client(), PageRead(3));
+    ASSERT_TRUE(clean);
+    EXPECT_EQ(clean.value().surplus, 0u);
+}
+
 TEST_F(ExchangeTest, SurplusAfterTheReplyIsDropped) {
     FirstRequestOf(3, {Answer::WithSurplus});
     const auto reply = Exchange(device.client(), PageRead(3));
@@ -164,7 +191,7 @@ class TimerFiringLink final : public Link {
     Status ReadExactly(MutableBytes destination, Milliseconds timeout) override {
         return inner_.ReadExactly(destination, timeout);
     }
-    void ClearInput() override { inner_.ClearInput(); }
+    std::size_t ClearInput() override { return inner_.ClearInput(); }
     void Close() override { inner_.Close(); }
     void Pause(Milliseconds duration) override {
         inner_.Pause(duration);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "protocol/command_exchanges.h"
+#include "protocol/crc8.h"
 #include "protocol/image_transfer.h"
 #include "tests/protocol/scripted_wifi_device.h"
 
@@ -120,6 +122,90 @@ TEST_F(ImageTransferTest, ALateReplyNeverLandsOnAnotherPage) {
         EXPECT_EQ(target->bytes, fresh.image().bytes) << delay.count();
         EXPECT_GE(fresh.RequestsOf(kFunctionRead, 40), 2u);
     }
+}
+
+// A page and a stray byte that, ahead of the page's reply, shift it into one whose CRC passes:
+// the byte left over is then the only sign.
+struct CrcPassingShift {
+    std::size_t page = 0;
+    std::uint8_t stray = 0;
+};
+std::optional<CrcPassingShift> FindCrcPassingShift(const RecorderImage& image) {
+    for (std::size_t page = 1; page < kPageCount; ++page) {
+        const auto bytes = image.page(page);
+        for (int stray = 0; stray < 256; ++stray) {
+            std::vector<std::uint8_t> shifted{static_cast<std::uint8_t>(stray)};
+            shifted.insert(shifted.end(), bytes.begin(), bytes.end() - 1);
+            if (Crc8(shifted.data(), shifted.size()) == bytes[kPageSize - 1])
+                return CrcPassingShift{page, static_cast<std::uint8_t>(stray)};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(ImageTransferTest, APageWithBytesAfterItIsAskedForAgainAndTheImageComesClean) {
+    const auto shift = FindCrcPassingShift(device.image());
+    ASSERT_TRUE(shift);
+    const struct {
+        const char* name;
+        std::size_t page;
+        Reaction reaction;
+    } cases[] = {
+        {"shifted, the CRC passing", shift->page, {Answer::StrayAhead, {}, 0, shift->stray}},
+        {"surplus with the reply", 5, {Answer::WithSurplus}},
+        {"a byte just after the last page", kPageCount - 1, {Answer::Proper}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWifiDevice fresh;
+        fresh.image().bytes = device.image().bytes;
+        fresh.plan = [&](const ParsedRequest& request, std::size_t earlier) {
+            if (request.subCode != kReadPage || request.page != c.page || earlier > 0)
+                return Reaction{};
+            if (c.page == kPageCount - 1)
+                fresh.NoiseAfter(Milliseconds{10});
+            return c.reaction;
+        };
+        ASSERT_TRUE(ReadWholeImage(fresh.client(), *target));
+        EXPECT_EQ(target->bytes, fresh.image().bytes);
+        EXPECT_EQ(fresh.RequestsOf(kFunctionRead, c.page), 2u);
+    }
+}
+
+TEST_F(ImageTransferTest, APageThatAlwaysComesWithSurplusUsesUpItsRepeats) {
+    FailPage(5, {Answer::WithSurplus}, 100);
+    PageRunOptions options;
+    options.maxRepeats = 2;
+    const auto read = ReadWholeImage(device.client(), *target, options);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.kind(), FailureKind::Protocol);
+    EXPECT_EQ(read.message(), "Регистратор не прочитан: страница 5, запросов: 3");
+    EXPECT_EQ(read.failure().detail, "Прибор прислал лишние байты (страница 5): лишних байт: 5");
+    EXPECT_EQ(device.RequestsOf(kFunctionRead, 5), 3u);
+    EXPECT_TRUE(TargetUntouched());
+}
+
+TEST_F(ImageTransferTest, APeerThatOnlySendsNoiseEndsTheReadInBoundedTime) {
+    // Ready, then no page is answered and a byte comes every 500 ms: neither the drain after
+    // a time-out nor the repeats wait for a quiet that never comes.
+    device.plan = [this](const ParsedRequest& request, std::size_t earlier) {
+        if (request.subCode != kReadPage)
+            return Reaction{};
+        if (earlier == 0)
+            for (int i = 1; i <= 1200; ++i)
+                device.NoiseAfter(Milliseconds{500 * i});
+        return Reaction{Answer::Silent};
+    };
+    PageRunOptions options;
+    options.maxRepeats = 1;
+    options.timings.settleTime = kLateReplySettle;
+    const auto start = device.clock().Now();
+    const auto read = ReadWholeImage(device.client(), *target, options);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.kind(), FailureKind::Timeout);
+    EXPECT_LE(device.clock().Now() - start, Milliseconds{10000});
+    EXPECT_EQ(device.RequestsOf(kFunctionRead, 0), 3u); // readiness, then page 0 twice
+    EXPECT_TRUE(TargetUntouched());
 }
 
 TEST_F(ImageTransferTest, AClosedConnectionEndsTheReadWithoutRepeats) {

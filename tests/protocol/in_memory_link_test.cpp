@@ -85,7 +85,7 @@ TEST_F(InMemoryLinkTest, BytesSentBeforeACloseAreReadAndLaterOnesAreLost) {
 TEST_F(InMemoryLinkTest, ClearingKeepsWhatHasNotArrivedYet) {
     remote.SendAfter(Milliseconds{0}, Bytes{1});
     remote.SendAfter(Milliseconds{40}, Bytes{2});
-    local.ClearInput();
+    EXPECT_EQ(local.ClearInput(), 1u);
     Bytes reply(1);
     ASSERT_TRUE(local.ReadExactly(reply, Milliseconds{100}));
     EXPECT_EQ(reply, Bytes{2});

@@ -67,12 +67,14 @@ TEST_P(LinkContract, BytesThatComeAfterATimeOutStayForTheNextRead) {
     EXPECT_EQ(reply, (Bytes{7, 8}));
 }
 
-TEST_P(LinkContract, ClearingDropsSurplusInput) {
+TEST_P(LinkContract, ClearingDropsSurplusInputAndSaysHowMuch) {
+    EXPECT_EQ(link().ClearInput(), 0u);
     peer().Send(Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Milliseconds{0});
     Bytes reply(4);
     ASSERT_TRUE(link().ReadExactly(reply, kContractPatience));
     link().Pause(kContractGap); // the rest of the transmission is in by now
-    link().ClearInput();
+    EXPECT_EQ(link().ClearInput(), 6u);
+    EXPECT_EQ(link().ClearInput(), 0u);
 
     peer().Send(Bytes{0x42}, Milliseconds{0});
     Bytes next(1);
@@ -102,7 +104,7 @@ TEST_P(LinkContract, AClosedLinkRefusesReadsAndWrites) {
     EXPECT_EQ(link().Write(Bytes{1}).kind(), FailureKind::Closed);
     Bytes reply(1);
     EXPECT_EQ(link().ReadExactly(reply, kContractQuiet).kind(), FailureKind::Closed);
-    link().ClearInput();
+    EXPECT_EQ(link().ClearInput(), 0u);
     link().Close();
     EXPECT_EQ(link().Write(Bytes{1}).kind(), FailureKind::Closed);
 }

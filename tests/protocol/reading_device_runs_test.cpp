@@ -83,16 +83,65 @@ TEST_F(ReadingDeviceRunsTest, APageThatDoesNotComeWholeFailsTheRunAndKeepsTheIma
     }
 }
 
-TEST_F(ReadingDeviceRunsTest, APageWithinItsTimeOutAndSurplusBytesDoNotSpoilTheRun) {
+TEST_F(ReadingDeviceRunsTest, APageWithinItsTimeOutCounts) {
     device.plan = [](std::uint8_t, std::size_t page) {
-        if (page == 3)
-            return Reaction{Answer::Late, Milliseconds{450}};
-        if (page == 4)
-            return Reaction{Answer::WithSurplus};
-        return Reaction{};
+        return page == 3 ? Reaction{Answer::Late, Milliseconds{450}} : Reaction{};
     };
     ASSERT_TRUE(ReadingDeviceReadRun(device.host(), *target));
     EXPECT_EQ(target->bytes, device.image().bytes);
+    EXPECT_EQ(device.headers().size(), kPageCount);
+}
+
+TEST_F(ReadingDeviceRunsTest, APageWithBytesAfterItIsAskedForAgainOnceTheLineIsQuiet) {
+    // Surplus with the page, or a stray byte 30 ms after page 50 that page 51 takes in front
+    // (its own last byte then left over), or a byte within the window after the last page.
+    const struct {
+        const char* name;
+        std::size_t page;     // whose reply is followed by the stray
+        std::size_t suspect;  // the page asked for again
+        Milliseconds strayAt; // after that reply; the next one waits until then
+    } cases[] = {
+        {"surplus with the page", 4, 4, Milliseconds{-1}},
+        {"a stray byte taken by the next page", 50, 51, Milliseconds{30}},
+        {"a stray byte just after the last page", 745, 745, Milliseconds{15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedReadingDevice fresh;
+        fresh.image().bytes = device.image().bytes;
+        bool strayed = false;
+        fresh.plan = [&](std::uint8_t, std::size_t page) {
+            if (c.strayAt < Milliseconds{0})
+                return page == c.page && !strayed ? (strayed = true, Reaction{Answer::WithSurplus})
+                                                  : Reaction{};
+            if (page == c.page && !strayed) {
+                strayed = true;
+                fresh.StrayAfterNextReply(c.strayAt);
+            }
+            return Reaction{};
+        };
+        ASSERT_TRUE(ReadingDeviceReadRun(fresh.host(), *target)) << c.name;
+        EXPECT_EQ(target->bytes, fresh.image().bytes);
+        const auto& headers = fresh.headers();
+        ASSERT_EQ(headers.size(), kPageCount + 1);
+        EXPECT_EQ(headers[c.suspect + 1].page(), c.suspect);
+        // Asked again only after 50 ms of quiet.
+        EXPECT_GE(headers[c.suspect + 1].at - headers[c.suspect].at, Milliseconds{50});
+    }
+}
+
+TEST_F(ReadingDeviceRunsTest, APageThatKeepsComingWithSurplusFailsTheRunAfterThreeRepeats) {
+    device.plan = [](std::uint8_t, std::size_t page) {
+        return page == 17 ? Reaction{Answer::WithSurplus} : Reaction{};
+    };
+    const auto run = ReadingDeviceReadRun(device.host(), *target, Recording());
+    ASSERT_FALSE(run);
+    EXPECT_EQ(run.kind(), FailureKind::Protocol);
+    EXPECT_EQ(run.message(), "Прибор прислал лишние байты (страница 17)");
+    EXPECT_EQ(run.failure().detail, "лишних байт: 5, запросов: 4");
+    EXPECT_EQ(device.headers().size(), 17u + 4u);
+    EXPECT_EQ(progress.size(), 17u);
+    EXPECT_TRUE(TargetUntouched());
 }
 
 TEST_F(ReadingDeviceRunsTest, AWriteRunSendsEachHeaderOnlyAfterTheAnswerToThePreviousPage) {

@@ -19,6 +19,7 @@ enum class Answer {
     WithSurplus,   // the reply and five bytes more
     WrongAck,      // AA BC C5 instead of the acknowledgement
     StoresWrongly, // acknowledges a write but stores a byte changed
+    StrayAhead,    // one byte, `stray`, ahead of the reply
     Silent,
 };
 
@@ -26,6 +27,7 @@ struct Reaction {
     Answer answer = Answer::Proper;
     Milliseconds delay{0};
     std::size_t keep = 0;
+    std::uint8_t stray = 0;
 };
 
 // Replies leave in the order of the requests, as from a device that serves one request after
@@ -48,6 +50,9 @@ inline void Deliver(InMemoryLink& device, std::vector<std::uint8_t> reply, const
         break;
     case Answer::WrongAck:
         reply = {0xAA, 0xBC, 0xC5};
+        break;
+    case Answer::StrayAhead:
+        reply.insert(reply.begin(), reaction.stray);
         break;
     default:
         break;

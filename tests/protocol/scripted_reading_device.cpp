@@ -28,6 +28,7 @@ void ScriptedReadingDevice::Receive(ConstBytes bytes, InMemoryLink& self) {
         Deliver(self, kWriteAnswer, reaction, lastArrival_);
         if (reaction.answer != Answer::Silent)
             answersSent_.push_back(lastArrival_);
+        SendStrayIfDue(self);
         return;
     }
     if (bytes.size() != kReadingDeviceHeaderSize || bytes[0] != kDeviceAddress)
@@ -43,7 +44,18 @@ void ScriptedReadingDevice::Receive(ConstBytes bytes, InMemoryLink& self) {
     if (header.function() == kFunctionRead && header.page() < kPageCount) {
         const auto page = image_->page(header.page());
         Deliver(self, {page.begin(), page.end()}, reaction, lastArrival_);
+        SendStrayIfDue(self);
     }
+}
+
+void ScriptedReadingDevice::SendStrayIfDue(InMemoryLink& self) {
+    if (!strayDelay_)
+        return;
+    const Milliseconds at = std::max(lastArrival_, clock_.Now()) + *strayDelay_;
+    strayDelay_.reset();
+    const std::uint8_t stray[] = {0xA5};
+    self.SendAfter(at - clock_.Now(), stray);
+    lastArrival_ = at;
 }
 
 } // namespace kovl

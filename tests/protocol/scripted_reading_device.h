@@ -35,6 +35,9 @@ class ScriptedReadingDevice {
     RecorderImage& image() { return *image_; }
 
     std::function<Reaction(std::uint8_t function, std::size_t page)> plan;
+    // One stray byte `delay` after the next reply goes out; the reply after it waits for it, as
+    // on a line, so that reply takes it in front.
+    void StrayAfterNextReply(Milliseconds delay) { strayDelay_ = delay; }
 
     const std::vector<SeenHeader>& headers() const { return headers_; }
     // When each six-byte answer to a written page arrives at the host.
@@ -50,6 +53,8 @@ class ScriptedReadingDevice {
     std::vector<SeenHeader> headers_;
     std::vector<Milliseconds> answersSent_;
     std::optional<std::pair<std::size_t, Reaction>> awaitingPage_;
+    std::optional<Milliseconds> strayDelay_;
+    void SendStrayIfDue(InMemoryLink& self);
     std::vector<std::uint8_t> pageSoFar_;
 };
 

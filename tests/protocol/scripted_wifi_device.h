@@ -33,6 +33,11 @@ class ScriptedWifiDevice {
     VirtualClock& clock() { return clock_; }
     // The device drops the connection `delay` from now.
     void CloseAfter(Milliseconds delay) { ends_.remote->CloseAfter(delay); }
+    // A byte of noise `delay` from now, in no order with the replies.
+    void NoiseAfter(Milliseconds delay) {
+        const std::uint8_t noise[] = {0x5A};
+        ends_.remote->SendAfter(delay, noise);
+    }
 
     RecorderImage& image() { return *image_; }
     ClockRecordBytes clockRecord{};

@@ -132,34 +132,61 @@ TEST(SettingsBlocks, AWriteThatIsNotStoredOrNotAcknowledgedNamesItsBlock) {
     }
 }
 
-TEST(SettingsBlocks, OnlyTheBytesABlockMeansAreCompared) {
-    // The device keeps its own bytes outside the block: the current readings behind the
-    // normalisations, the bytes behind a mode record, its service life in whole years.
+TEST(SettingsBlocks, EveryByteSentIsComparedButTheDevicesOwn) {
+    // The device keeps its own bytes: the current readings behind the normalisations, its
+    // service life in whole years, the two bytes behind the passport. Everything else sent,
+    // the bytes behind a mode record or the options block included, must come back.
     struct Case {
         std::size_t page;
-        std::size_t ownByte;
+        std::size_t byte;
         bool compared;
     };
-    const std::vector<Case> cases = {{0, 66, false}, {0, 73, true},   {0, 17, true},
-                                     {3, 91, false}, {3, 90, true},   {5, 119, false},
-                                     {5, 118, true}, {6, 342, false}, {6, 526, false},
-                                     {6, 525, true}, {23, 527, true}};
+    const std::vector<Case> cases = {
+        {0, 17, true},   {0, 63, true},   {0, 64, false}, {0, 66, false},  {0, 71, false},
+        {0, 72, true},   {0, 73, true},   {0, 75, true},  {0, 527, true},  {3, 90, true},
+        {3, 91, true},   {3, 527, true},  {5, 118, true}, {5, 119, true},  {6, 341, true},
+        {6, 342, false}, {6, 343, true},  {6, 525, true}, {6, 526, false}, {6, 527, false},
+        {22, 0, true},   {23, 527, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.page << " byte " << c.ownByte);
+        SCOPED_TRACE(testing::Message() << c.page << " byte " << c.byte);
+        EXPECT_EQ(IsDeviceOwnedByte(c.page, c.byte), !c.compared);
         ScriptedWifiDevice device;
         const Bytes page = Pattern(3);
         // The device changes the byte as it takes the page.
         device.plan = [&](const ParsedRequest& request, std::size_t) {
             if (request.function == kFunctionRead)
-                device.image().page(c.page)[c.ownByte] ^= 0x5A;
+                device.image().page(c.page)[c.byte] ^= 0x5A;
             return Reaction{};
         };
         const Status written = WriteSettingsBlock(device.client(), c.page, page, "");
         EXPECT_EQ(written.ok(), !c.compared);
         if (!written.ok()) {
             EXPECT_EQ(written.kind(), FailureKind::Verify);
-            EXPECT_EQ(written.failure().detail, "байт " + std::to_string(c.ownByte));
+            EXPECT_EQ(written.failure().detail, "байт " + std::to_string(c.byte));
         }
+    }
+}
+
+TEST(SettingsBlocks, AReadBackWithBytesAfterItIsNotTakenForTheStoredPage) {
+    // A stray byte ahead of the read-back shifts it; whether or not the CRC passes, its own
+    // last byte is left over and the write is not reported done.
+    const struct {
+        const char* name;
+        Answer answer;
+    } cases[] = {{"surplus", Answer::WithSurplus}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWifiDevice device;
+        device.plan = [&](const ParsedRequest& request, std::size_t) {
+            return request.function == kFunctionRead ? Reaction{c.answer} : Reaction{};
+        };
+        const Status written = WriteSettingsBlock(device.client(), 5, Pattern(4), "Иванов");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.kind(), FailureKind::Protocol);
+        EXPECT_EQ(written.message(),
+                  "Настройки не записаны в прибор! Прибор прислал лишние байты (страница 5)");
+        EXPECT_EQ(written.failure().detail, "лишних байт: 5");
     }
 }
 

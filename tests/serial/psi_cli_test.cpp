@@ -131,10 +131,19 @@ TEST_F(PsiCliTest, PsiReadRefusesBeforeItTouchesTheLine) {
         {"no such folder",
          {"psi-read", "--port", emulator.port(), "-o", Scratch("missing/x.bbu")},
          4},
-        {"a folder", {"psi-read", "--port", emulator.port(), "-o", Scratch("dir.bbu")}, 4},
+        {"a folder", {"psi-read", "--port", emulator.port(), "-o", Scratch("dir.bbu")}, 2},
+        {"a link to a text file",
+         {"psi-read", "--port", emulator.port(), "-o", Scratch("link.bbu")},
+         2},
+        {"the same, forced",
+         {"psi-read", "--port", emulator.port(), "--force", "-o", Scratch("link.bbu")},
+         2},
+        {"the port itself", {"psi-read", "--port", emulator.port(), "-o", emulator.port()}, 2},
         {"no port", {"psi-read", "-o", Scratch("x.bbu")}, 2},
     };
     std::filesystem::create_directory(Scratch("dir.bbu"));
+    WriteText(Scratch("notes.txt"), "notes");
+    std::filesystem::create_symlink(Scratch("notes.txt"), Scratch("link.bbu"));
     for (const auto& c : cases) {
         const CliRun run = RunCli(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
@@ -142,6 +151,53 @@ TEST_F(PsiCliTest, PsiReadRefusesBeforeItTouchesTheLine) {
     }
     emulator.Stop();
     EXPECT_TRUE(ReadEmulatorLog(log).empty());
+    EXPECT_EQ(ReadWholeFile(Scratch("notes.txt")), "notes");
+}
+
+TEST_F(PsiCliTest, PsiReadTakesAPageOnlyWhenItCameClean) {
+    // A stray byte 30 ms after page 50 lands in front of page 51, whose last byte is then left
+    // over; one 5 ms after the last page comes within the window that follows it.
+    const struct {
+        const char* name;
+        std::vector<std::string> faults;
+        std::size_t askedTwice;
+    } cases[] = {
+        {"a stray byte after page 50", {"--stray-after", "50"}, 51},
+        {"a stray byte after the last page", {"--stray-after", "745", "--stray-ms", "5"}, 745},
+    };
+    for (const auto& c : cases) {
+        EmulatorProcess emulator(EmulatorArguments(c.faults));
+        ASSERT_TRUE(emulator.running()) << c.name;
+        const auto output = Scratch("read.bbu");
+        const CliRun run = RunCli({"psi-read", "--port", emulator.port(), "-o", output.string()});
+        emulator.Stop();
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadWholeFile(output), ReadWholeFile(served)) << c.name;
+        const auto headers = ReadEmulatorLog(log);
+        ASSERT_EQ(headers.size(), kPageCount + 1) << c.name;
+        const std::size_t repeat = c.askedTwice + 1;
+        EXPECT_EQ(headers[repeat].bytes, headers[c.askedTwice].bytes) << c.name;
+        EXPECT_EQ(headers[repeat].bytes[2] | (headers[repeat].bytes[3] << 8), c.askedTwice);
+    }
+}
+
+TEST_F(PsiCliTest, PsiReadFailsWhenAPageKeepsComingWithSurplus) {
+    EmulatorProcess emulator(EmulatorArguments({"--surplus-page", "17"}));
+    ASSERT_TRUE(emulator.running());
+    const auto output = Scratch("read.bbu");
+    const CliRun run = RunCli({"psi-read", "--port", emulator.port(), "-o", output.string()});
+    emulator.Stop();
+    EXPECT_EQ(run.exitCode, kExitTransferFailed);
+    EXPECT_NE(run.err.find("Данные не загружены в программу: Прибор прислал лишние байты "
+                           "(страница 17)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    // Asked for once and again three times, never beyond it.
+    const auto headers = ReadEmulatorLog(log);
+    ASSERT_EQ(headers.size(), 17u + 4u);
+    for (std::size_t i = 17; i < headers.size(); ++i)
+        EXPECT_EQ(headers[i].bytes[2], 17) << i;
 }
 
 TEST_F(PsiCliTest, PsiReadOfAPortThatDoesNotOpenIsAFailedTransfer) {
@@ -169,13 +225,42 @@ TEST_F(PsiCliTest, PsiWriteSendsPagesZeroToSevenAsTheyStandEachAfterTheLastAnswe
     ASSERT_EQ(stored.size(), kImageSize);
     EXPECT_EQ(stored.substr(0, 8 * kPageSize), written.substr(0, 8 * kPageSize));
     EXPECT_EQ(stored.substr(8 * kPageSize), original.substr(8 * kPageSize));
+    // The eight pages written, then read back.
     const auto headers = ReadEmulatorLog(log);
-    ASSERT_EQ(headers.size(), 8u);
-    for (std::size_t page = 0; page < headers.size(); ++page) {
+    ASSERT_EQ(headers.size(), 16u);
+    for (std::size_t page = 0; page < 8; ++page) {
         const ReadingDeviceHeader expected{
             0x0B, 0x02, static_cast<std::uint8_t>(page), 0x00, 0x00, 0x00, 0x10, 0x02, 0xFF, 0x00};
         EXPECT_EQ(headers[page].bytes, expected) << page;
         EXPECT_EQ(headers[page].note, "") << page;
+        const ReadingDeviceHeader readBack{
+            0x0B, 0x01, static_cast<std::uint8_t>(page), 0x00, 0x00, 0x00, 0x10, 0x02, 0xFF, 0x00};
+        EXPECT_EQ(headers[8 + page].bytes, readBack) << page;
+    }
+}
+
+TEST_F(PsiCliTest, PsiWriteFailsWhenTheDeviceDoesNotKeepWhatItAnswered) {
+    const auto file = SampleFile("written.bbu", 15);
+    const struct {
+        const char* name;
+        std::vector<std::string> faults;
+        const char* message;
+    } cases[] = {
+        {"nothing kept",
+         {"--store-nothing"},
+         "Данные в приборе считывания отличаются от записанных (страница 0)"},
+        {"page 6 not kept",
+         {"--store-nothing-page", "6"},
+         "Данные в приборе считывания отличаются от записанных (страница 6)"},
+    };
+    for (const auto& c : cases) {
+        EmulatorProcess emulator(EmulatorArguments(c.faults));
+        ASSERT_TRUE(emulator.running()) << c.name;
+        const CliRun run = RunCli({"psi-write", "--port", emulator.port(), file.string()});
+        emulator.Stop();
+        EXPECT_EQ(run.exitCode, kExitTransferFailed) << c.name;
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadEmulatorLog(log).size(), 16u) << c.name;
     }
 }
 
@@ -227,7 +312,7 @@ TEST_F(PsiCliTest, PsiWriteRefusesAFileItShouldNotSend) {
         RunCli({"psi-write", "--try", "--port", emulator.port(), wrongVersion.string()});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     emulator.Stop();
-    EXPECT_EQ(ReadEmulatorLog(log).size(), 8u);
+    EXPECT_EQ(ReadEmulatorLog(log).size(), 16u); // written and read back
 }
 
 } // namespace

@@ -17,7 +17,9 @@ namespace kovl::test {
 
 struct LoggedHeader {
     ReadingDeviceHeader bytes{};
-    std::string note; // "", "early", "short", "silent", "bad-header", "short-data"
+    // "", "early", "short", "silent", "bad-header", "short-data", "stray", "surplus",
+    // "not-stored" (more than one separated by blanks)
+    std::string note;
 };
 
 // Lines of psi-emu --log.

@@ -115,12 +115,15 @@ TEST_F(SerialRunsTest, AWriteRunWaitsForEachAnswerAndTheDeviceStoresThePages) {
                            stored->bytes.begin()));
     EXPECT_TRUE(std::equal(original->bytes.begin() + 8 * kPageSize, original->bytes.end(),
                            stored->bytes.begin() + 8 * kPageSize));
+    // The eight pages written, then read back.
     const auto headers = ReadEmulatorLog(log);
-    ASSERT_EQ(headers.size(), kWriteBackPageCount);
-    for (std::size_t page = 0; page < headers.size(); ++page) {
+    ASSERT_EQ(headers.size(), 2 * kWriteBackPageCount);
+    for (std::size_t page = 0; page < kWriteBackPageCount; ++page) {
         EXPECT_EQ(headers[page].bytes,
                   BuildReadingDeviceHeader(kFunctionWrite, static_cast<std::uint16_t>(page), 0));
         EXPECT_EQ(headers[page].note, "") << page; // never "early"
+        EXPECT_EQ(headers[kWriteBackPageCount + page].bytes,
+                  BuildReadingDeviceHeader(kFunctionRead, static_cast<std::uint16_t>(page), 0));
     }
 }
 
@@ -144,7 +147,7 @@ TEST_F(SerialRunsTest, AWriteBackHoldsThePortFromBeforeItsQuestionsToItsLastPage
     }
     EXPECT_FALSE(ReadingDeviceRunInProgress());
     emulator.Stop();
-    EXPECT_EQ(ReadEmulatorLog(log).size(), kWriteBackPageCount);
+    EXPECT_EQ(ReadEmulatorLog(log).size(), 2 * kWriteBackPageCount); // written, read back
 }
 
 TEST_F(SerialRunsTest, TheEmulatorChecksEachHeaderBeforeItServesAPage) {

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 #include "protocol/request_frames.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
@@ -181,6 +184,82 @@ class WifiBlockCliTest : public QObject {
         QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
         if (!writing)
             QVERIFY(!QFile::exists(file));
+    }
+
+    void aWriteIsComparedWholeButForTheDevicesOwnBytes_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("message"); // empty: the write passes
+        QTest::newRow("mode 3, behind the record")
+            << 3 << 100
+            << QStringLiteral("Режим №3 не записан в прибор! Данные в приборе отличаются от "
+                              "записанных (страница 3): байт 100");
+        QTest::newRow("options, behind the block")
+            << 5 << 300
+            << QStringLiteral("Настройки не записаны в прибор! Данные в приборе отличаются от "
+                              "записанных (страница 5): байт 300");
+        QTest::newRow("normalisations, the version")
+            << 0 << 73
+            << QStringLiteral("Нормировки не записаны в прибор! Данные в приборе отличаются от "
+                              "записанных (страница 0): байт 73");
+        QTest::newRow("normalisations, a current reading") << 0 << 66 << QString();
+        QTest::newRow("passport, the service life in years") << 6 << 342 << QString();
+        QTest::newRow("passport, behind its fields") << 6 << 527 << QString();
+    }
+    void aWriteIsComparedWholeButForTheDevicesOwnBytes() {
+        QFETCH(int, page);
+        QFETCH(int, offset);
+        QFETCH(QString, message);
+        FaultPeer peer(*image_);
+        peer.plan = [offset](const ParsedRequest& request, int) {
+            return request.function == kFunctionWrite ? Reaction{Fault::StoreWrongly, 0, offset}
+                                                      : Reaction{};
+        };
+        const QString file = dir_.filePath(QStringLiteral("whole.bin"));
+        QVERIFY(WriteFile(file, test::Bytes(*image_).mid(page * 528, 528)));
+        const CliRun run = RunCli(Block(QStringLiteral("write"), peer.port(), page) << file);
+        if (message.isEmpty()) {
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.err.isEmpty(), run.err.constData());
+        } else {
+            QCOMPARE(run.exitCode, 5);
+            QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        }
+    }
+
+    void aShiftedReadIsNotSavedAndALinkToAnotherExtensionIsRefused() {
+        const auto shift = test::FindCrcPassingStray(*image_);
+        QVERIFY(shift);
+        // The shift is put on the block read of a block page that holds the same bytes.
+        auto image = std::make_unique<RecorderImage>(*image_);
+        std::copy_n(image_->page(shift->page).begin(), kPageSize, image->page(22).begin());
+        FaultPeer peer(*image);
+        peer.plan = [&](const ParsedRequest& request, int earlier) {
+            return request.function == kFunctionRead && request.page == 22 && earlier == 0
+                       ? Reaction{Fault::Stray, 0, 0, shift->stray}
+                       : Reaction{};
+        };
+        const QString file = dir_.filePath(QStringLiteral("shifted.bin"));
+        QFile::remove(file);
+        const CliRun shifted =
+            RunCli(Block(QStringLiteral("read"), peer.port(), 22) << QStringLiteral("-o") << file);
+        QCOMPARE(shifted.exitCode, 5);
+        QVERIFY2(QString::fromUtf8(shifted.err)
+                     .contains(QStringLiteral("Прибор прислал лишние байты (страница 22)")),
+                 shifted.err.constData());
+        QVERIFY(!QFile::exists(file));
+
+        const QString notes = dir_.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(WriteFile(notes, "notes"));
+        const QString link = dir_.filePath(QStringLiteral("page.bin"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(notes, link));
+        const int before = peer.connections();
+        const CliRun linked =
+            RunCli(Block(QStringLiteral("read"), peer.port(), 22) << QStringLiteral("-o") << link);
+        QCOMPARE(linked.exitCode, 2);
+        QCOMPARE(ReadFile(notes), QByteArray("notes"));
+        QCOMPARE(peer.connections(), before);
     }
 
     void anUnreachableDeviceExitsFive() {

@@ -213,6 +213,43 @@ class WifiCliTest : public QObject {
         QCOMPARE(OtherFiles(folder.path(), {QStringLiteral("target.bbu")}), QStringList());
     }
 
+    void aShiftedPageWhoseCrcPassesIsNeverSaved() {
+        const auto shift = kovl::test::FindCrcPassingStray(*image_);
+        QVERIFY(shift);
+        FaultPeer peer(*image_);
+        peer.plan = [&](const kovl::ParsedRequest& request, int earlier) {
+            return IsPageRead(request, shift->page) && earlier == 0
+                       ? Reaction{Fault::Stray, 0, 0, shift->stray}
+                       : Reaction{};
+        };
+        const QString output = dir_.filePath(QStringLiteral("shifted.bbu"));
+        const CliRun run = RunCli(ReadArguments(peer.port(), output, 1));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(FileBytes(output), ImageBytes(*image_));
+        QCOMPARE(peer.RequestsOf(kovl::kFunctionRead, kovl::kReadPage, shift->page), 2);
+    }
+
+    void aPeerThatOnlySendsNoiseEndsTheReadWithinTenSeconds() {
+        // Ready, then no page answered and a byte every 500 ms.
+        FaultPeer peer(*image_);
+        peer.plan = [](const kovl::ParsedRequest& request, int earlier) {
+            if (request.function != kovl::kFunctionRead || request.subCode != kovl::kReadPage)
+                return Reaction{};
+            return earlier == 0 && request.page == 0 ? Reaction{Fault::Noise, 500}
+                                                     : Reaction{Fault::Drop};
+        };
+        QTemporaryDir folder;
+        const QString output = folder.filePath(QStringLiteral("noise.bbu"));
+        QElapsedTimer took;
+        took.start();
+        const CliRun run = RunCli(ReadArguments(peer.port(), output, 1), 30000);
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("страница 0, запросов: 2")),
+                 run.err.constData());
+        QCOMPARE(OtherFiles(folder.path(), {}), QStringList());
+    }
+
     void aClosedConnectionEndsTheReadAtOnceWithoutAFile() {
         FaultPeer peer(*image_);
         peer.plan = [](const kovl::ParsedRequest& request, int) {
@@ -270,6 +307,24 @@ class WifiCliTest : public QObject {
         const CliRun aFolder =
             RunCli(ReadArguments(peer.port(), folder.filePath(QStringLiteral("sub.bbu"))));
         QCOMPARE(aFolder.exitCode, 2);
+        // A link named .bbu that leads to a text file, and a folder that is not there: found
+        // before the transfer, not after it.
+        const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("notes");
+        }
+        QVERIFY(QFile::link(notes, folder.filePath(QStringLiteral("link.bbu"))));
+        const CliRun aLink =
+            RunCli(ReadArguments(peer.port(), folder.filePath(QStringLiteral("link.bbu"))));
+        QCOMPARE(aLink.exitCode, 2);
+        QCOMPARE(FileBytes(notes), QByteArray("notes"));
+        const CliRun noFolder =
+            RunCli(ReadArguments(peer.port(), folder.filePath(QStringLiteral("none/x.bbu"))));
+        QCOMPARE(noFolder.exitCode, 4);
+        QVERIFY2(QString::fromUtf8(noFolder.err).contains(QStringLiteral("нет папки")),
+                 noFolder.err.constData());
         QCOMPARE(peer.connections(), 0);
     }
 

@@ -171,6 +171,28 @@ class WifiImageReadTest : public QObject {
         QVERIFY(!window.runInProgress());
     }
 
+    void aShiftedPageWhoseCrcPassesIsAskedForAgain() {
+        const auto shift = test::FindCrcPassingStray(*image_);
+        QVERIFY(shift);
+        FaultPeer peer(*image_);
+        peer.plan = [&](const ParsedRequest& request, int earlier) {
+            return IsPageRead(request, shift->page) && earlier == 0
+                       ? Reaction{Fault::Stray, 0, 0, shift->stray}
+                       : Reaction{};
+        };
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        QVERIFY(fixture.Connect(peer.port()));
+        window.ReadRecorder();
+        QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
+        QCOMPARE(peer.RequestsOf(kFunctionRead, kReadPage, shift->page), 2);
+        const QStringList files = FilesIn(window.dataFilesFolder());
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(FileBytes(FromPath(window.dataFilesFolder()) + u'/' + files.first()),
+                 ImageBytes(*image_));
+        QFile::remove(opened_);
+    }
+
     void cancelEndsAReadAndLeavesNoFile() {
         FaultPeer peer(*image_);
         peer.plan = [](const ParsedRequest& request, int) {

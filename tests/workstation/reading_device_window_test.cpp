@@ -2,7 +2,7 @@
 // named by "Main"/"PSIPort" of KOVL.INI: the reading lands in the window with the run's texts
 // and progress while the window stays alive and no second run starts; a short page keeps the
 // image held before; several devices ask for the port; the write-back sends the assembled pages
-// 0..7, and an unanswered page is a failure.
+// 0..7 and reads them back, and an unanswered page or one the device did not keep is a failure.
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -231,6 +231,24 @@ class ReadingDeviceWindowTest : public QObject {
         window.close();
     }
 
+    void aStrayByteOnTheLineDoesNotShiftTheReading() {
+        // It lands in front of page 51, whose own last byte is then left over: page 51 is
+        // asked for again, and the window holds the image as the device has it.
+        const QString served = Sample("strayed.bbu", 6);
+        EmulatorProcess emulator({served.toStdString(), "--stray-after", "50"});
+        QVERIFY(emulator.running());
+        NamePort(emulator.port());
+        test::ScriptedPrompt prompt;
+        MainWindow window(CommandLine{}, Executable());
+        window.show();
+        Find<QAction>(&window, "GetFromCopyr")->trigger();
+        QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.messages.join('|')));
+        QCOMPARE(StatusText(window), QStringLiteral("Данные загружены в программу"));
+        QVERIFY(window.dataValid());
+        QVERIFY(window.image().bytes == ReadImage(served)->bytes);
+        window.close();
+    }
+
     void aPortThatDoesNotOpenIsReported() {
         NamePort(dir_.filePath(QStringLiteral("no-such-terminal")).toStdString());
         test::ScriptedPrompt prompt;
@@ -355,6 +373,29 @@ class ReadingDeviceWindowTest : public QObject {
         // Nothing reported as done: the operation stays selected for another try.
         QVERIFY(Find<QCheckBox>(&window, "chbProgram")->isChecked());
         QVERIFY(Find<QAction>(&window, "GetFromCopyr")->isEnabled());
+        QVERIFY(Find<QAction>(&window, "PkrSave")->isEnabled());
+        window.close();
+    }
+
+    void aDeviceThatDoesNotKeepThePagesIsNamed() {
+        EmulatorProcess emulator({"--store-nothing"});
+        QVERIFY(emulator.running());
+        NamePort(emulator.port());
+        test::ScriptedPrompt prompt;
+        MainWindow window(CommandLine{}, Executable());
+        window.show();
+        Open(window, prompt, sample_);
+        Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(3);
+        Click(Find<QCheckBox>(&window, "chbProgram"));
+        IdentifyAs(QStringLiteral("Петров"), QStringLiteral("*08232*"));
+        Find<QAction>(&window, "PkrSave")->trigger();
+        QCOMPARE(prompt.messages,
+                 QStringList{QStringLiteral(
+                     "Данные в приборе считывания отличаются от записанных (страница 0)")});
+        QVERIFY(StatusText(window).startsWith(
+            QStringLiteral("Данные в приборе считывания отличаются от записанных")));
+        // Nothing reported as done: the operation stays selected for another try.
+        QVERIFY(Find<QCheckBox>(&window, "chbProgram")->isChecked());
         QVERIFY(Find<QAction>(&window, "PkrSave")->isEnabled());
         window.close();
     }

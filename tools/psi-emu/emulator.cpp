@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/bytes.h"
 #include "protocol/reading_device_header.h"
@@ -49,8 +51,13 @@ bool Emulator::ReadFully(std::uint8_t* destination, std::size_t count,
     while (filled < count) {
         if (stop.load() || Clock::now() >= deadline)
             return false;
+        SendStrayWhenDue(false, stop);
+        int slice = kPollSlice;
+        if (strayAt_)
+            slice = static_cast<int>(std::clamp<Clock::rep>(
+                std::chrono::ceil<Milliseconds>(*strayAt_ - Clock::now()).count(), 0, kPollSlice));
         pollfd descriptor{master_, POLLIN, 0};
-        const int ready = ::poll(&descriptor, 1, kPollSlice);
+        const int ready = ::poll(&descriptor, 1, slice);
         if (ready <= 0)
             continue;
         const ssize_t got = ::read(master_, destination + filled, count - filled);
@@ -86,6 +93,19 @@ void Emulator::Send(const std::uint8_t* bytes, std::size_t count) {
             ::poll(&descriptor, 1, kPollSlice);
         }
     }
+}
+
+void Emulator::SendStrayWhenDue(bool wait, const std::atomic<bool>& stop) {
+    if (!strayAt_)
+        return;
+    while (wait && !stop.load() && Clock::now() < *strayAt_)
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(Milliseconds{1}, *strayAt_ - Clock::now()));
+    if (Clock::now() < *strayAt_)
+        return;
+    const std::uint8_t stray = 0xA5;
+    Send(&stray, 1);
+    strayAt_.reset();
 }
 
 void Emulator::Wait(std::size_t page, const std::atomic<bool>& stop) {
@@ -131,24 +151,45 @@ void Emulator::Serve(const std::atomic<bool>& stop) {
                 Log(header.data(), "short-data");
                 continue;
             }
-            std::copy(page.begin(), page.end(), image_->page(number).begin());
+            const bool stored = !faults_.storeNothing ||
+                                (faults_.storeNothingPage && *faults_.storeNothingPage != number);
+            if (stored)
+                std::copy(page.begin(), page.end(), image_->page(number).begin());
+            else
+                note = "not-stored";
         }
         if (silent) {
             Log(header.data(), "silent");
             continue;
         }
         Wait(number, stop);
+        auto mark = [&note](const char* what) {
+            if (!note.empty())
+                note += ' ';
+            note += what;
+        };
         if (InputPending())
-            note = "early"; // the host went on without waiting for the answer
+            mark("early"); // the host went on without waiting for the answer
+        SendStrayWhenDue(true, stop);
         if (reading) {
             const bool cut = faults_.shortPage && *faults_.shortPage == number;
             const std::size_t count = cut ? std::min(faults_.shortBytes, kPageSize) : kPageSize;
             Send(image_->page(number).data(), count);
             if (cut)
-                note += note.empty() ? "short" : " short";
+                mark("short");
         } else {
             const auto answer = WriteAnswer(number);
             Send(answer.data(), answer.size());
+        }
+        if (faults_.surplusPage && *faults_.surplusPage == number) {
+            const std::vector<std::uint8_t> surplus(faults_.surplusBytes, 0x5A);
+            Send(surplus.data(), surplus.size());
+            mark("surplus");
+        }
+        if (faults_.strayAfterPage && *faults_.strayAfterPage == number && !strayDone_) {
+            strayDone_ = true;
+            strayAt_ = Clock::now() + faults_.strayDelay;
+            mark("stray");
         }
         Log(header.data(), note.c_str());
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The reading device as the workstation sees it, on the master side of a pseudo-terminal:
 // serves the pages of its image to read headers, stores written pages and answers each with six
-// bytes. Faults on request: a short page, a slow answer, no answer. Every header is logged, with
-// a mark when the host sent more before it got its answer.
+// bytes. Faults on request: a short page, a slow answer, no answer, a stray byte on the line,
+// surplus bytes after a page, written pages not stored. Every header is logged, with a mark
+// when the host sent more before it got its answer.
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +27,14 @@ struct Faults {
     bool silentReads = false;              // read headers get no answer
     bool silentWrites = false;             // written pages get no six bytes
     std::optional<std::size_t> silentPage; // only this page is silent
+    // One stray byte strayDelay after the first answer to this page; the next answer waits
+    // until it has gone, so the host reads it in front of that answer.
+    std::optional<std::size_t> strayAfterPage;
+    Milliseconds strayDelay{30};
+    std::optional<std::size_t> surplusPage; // every answer to it carries surplusBytes more
+    std::size_t surplusBytes = 1;
+    bool storeNothing = false;                   // written pages are answered, not stored
+    std::optional<std::size_t> storeNothingPage; // only this page is not stored
 };
 
 class Emulator {
@@ -46,6 +55,8 @@ class Emulator {
     void DropPendingInput();
     bool InputPending();
     void Send(const std::uint8_t* bytes, std::size_t count);
+    // Sends the stray byte once it is due; with `wait`, waits for it first.
+    void SendStrayWhenDue(bool wait, const std::atomic<bool>& stop);
     void Wait(std::size_t page, const std::atomic<bool>& stop);
     void Log(const std::uint8_t* header, const char* note);
 
@@ -54,6 +65,8 @@ class Emulator {
     Faults faults_;
     std::FILE* log_;
     std::size_t headersServed_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> strayAt_;
+    bool strayDone_ = false;
 };
 
 } // namespace kovl::emu

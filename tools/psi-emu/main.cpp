@@ -64,6 +64,12 @@ struct Options {
     std::optional<std::size_t> slowPage;
     std::string noAnswer; // read, write or all
     std::optional<std::size_t> noAnswerPage;
+    std::optional<std::size_t> strayAfter;
+    int strayMs = 30;
+    std::optional<std::size_t> surplusPage;
+    std::size_t surplusBytes = 1;
+    bool storeNothing = false;
+    std::optional<std::size_t> storeNothingPage;
 };
 
 } // namespace
@@ -86,6 +92,21 @@ int main(int argc, char** argv) {
     app.add_option("--no-answer", options.noAnswer, "Leave reads, writes or both unanswered")
         ->check(CLI::IsMember({"read", "write", "all"}));
     app.add_option("--no-answer-page", options.noAnswerPage, "Only this page is left unanswered");
+    app.add_option("--stray-after", options.strayAfter,
+                   "Once, a stray byte after the answer to this page, ahead of the next answer")
+        ->check(CLI::Range(std::size_t{0}, kovl::kPageCount - 1));
+    app.add_option("--stray-ms", options.strayMs,
+                   "How long after that answer the stray byte goes (default 30)")
+        ->check(CLI::Range(0, 60000));
+    app.add_option("--surplus-page", options.surplusPage,
+                   "Every answer to this page carries surplus bytes after it")
+        ->check(CLI::Range(std::size_t{0}, kovl::kPageCount - 1));
+    app.add_option("--surplus-bytes", options.surplusBytes, "How many (default 1)")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{4096}));
+    app.add_flag("--store-nothing", options.storeNothing,
+                 "Answer written pages as usual but keep the old ones");
+    app.add_option("--store-nothing-page", options.storeNothingPage,
+                   "Only this written page is not kept");
     CLI11_PARSE(app, argc, argv);
 
     auto image = std::make_unique<kovl::RecorderImage>();
@@ -133,6 +154,12 @@ int main(int argc, char** argv) {
     faults.silentReads = options.noAnswer == "read" || options.noAnswer == "all";
     faults.silentWrites = options.noAnswer == "write" || options.noAnswer == "all";
     faults.silentPage = options.noAnswerPage;
+    faults.strayAfterPage = options.strayAfter;
+    faults.strayDelay = kovl::emu::Milliseconds{options.strayMs};
+    faults.surplusPage = options.surplusPage;
+    faults.surplusBytes = options.surplusBytes;
+    faults.storeNothing = options.storeNothing || options.storeNothingPage.has_value();
+    faults.storeNothingPage = options.storeNothingPage;
 
     InstallStopHandlers();
     std::printf("%s\n", slavePath.c_str());

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
+#include "protocol/crc8.h"
 #include "protocol/replies.h"
 
 namespace kovl::test {
@@ -40,6 +42,21 @@ QByteArray AcknowledgementFor(const Reaction& reaction) {
 }
 
 } // namespace
+
+std::optional<CrcPassingStray> FindCrcPassingStray(const RecorderImage& image) {
+    for (std::size_t page = 1; page < kPageCount; ++page) {
+        const ConstBytes bytes = image.page(page);
+        for (int stray = 0; stray < 256; ++stray) {
+            // CRC-8 over the stray and the first 527 bytes, compared with the page's last byte.
+            std::vector<std::uint8_t> shifted{static_cast<std::uint8_t>(stray)};
+            shifted.insert(shifted.end(), bytes.begin(), bytes.end() - 1);
+            if (Crc8(shifted.data(), shifted.size()) == bytes.back())
+                return CrcPassingStray{static_cast<std::uint16_t>(page),
+                                       QByteArray(1, static_cast<char>(stray))};
+        }
+    }
+    return std::nullopt;
+}
 
 FaultPeer::FaultPeer(const RecorderImage& image) : image_(std::make_unique<RecorderImage>(image)) {
     since_.start();
@@ -82,6 +99,12 @@ void FaultPeer::Reply(Client& client, QByteArray reply, const Reaction& reaction
     case Fault::Cut:
         reply.truncate(reaction.keep);
         break;
+    case Fault::Stray:
+        reply.prepend(reaction.instead);
+        break;
+    case Fault::Noise:
+        StartNoise(client, reaction.delayMs);
+        return;
     case Fault::Late:
         if (!reaction.instead.isEmpty())
             reply = reaction.instead;
@@ -95,6 +118,18 @@ void FaultPeer::Reply(Client& client, QByteArray reply, const Reaction& reaction
     client.lastSentAt = at;
     client.queue.push_back({at, reply});
     SendDue(client);
+}
+
+void FaultPeer::StartNoise(Client& client, int periodMs) {
+    auto* timer = new QTimer(client.socket);
+    QTcpSocket* socket = client.socket;
+    connect(timer, &QTimer::timeout, socket, [socket] {
+        if (socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(QByteArray(1, '\x5A'));
+            socket->flush();
+        }
+    });
+    timer->start(periodMs);
 }
 
 void FaultPeer::SendDue(Client& client) {
@@ -136,7 +171,9 @@ void FaultPeer::Serve(Client& client) {
                 std::copy_n(reinterpret_cast<const std::uint8_t*>(block.constData()), kPageSize,
                             page.begin());
                 if (client.writeReaction.fault == Fault::StoreWrongly)
-                    page[100] ^= 0x10;
+                    page[client.writeReaction.keep > 0
+                             ? static_cast<std::size_t>(client.writeReaction.keep)
+                             : 100] ^= 0x10;
             }
             Reaction reaction = client.writeReaction;
             if (reaction.fault == Fault::StoreWrongly)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,9 @@ class QTcpSocket;
 
 namespace kovl::test {
 
-enum class Fault { None, Drop, Garble, Cut, Late, Close, StoreWrongly, Refuse };
+// Stray: `instead` goes ahead of the proper reply, in the same write. Noise: no reply, and from
+// then on one byte every `delayMs` until the connection ends.
+enum class Fault { None, Drop, Garble, Cut, Late, Close, StoreWrongly, Refuse, Stray, Noise };
 
 struct Reaction {
     Reaction() = default;
@@ -33,9 +36,17 @@ struct Reaction {
 
     Fault fault = Fault::None;
     int delayMs = 0;    // Late
-    int keep = 0;       // Cut: bytes sent
-    QByteArray instead; // Late: sent in place of the proper reply when not empty
+    int keep = 0;       // Cut: bytes sent; StoreWrongly: the offset changed (0: 100)
+    QByteArray instead; // Late: sent in place of the proper reply when not empty; Stray: ahead
 };
+
+// A page of `image` and a byte that, sent ahead of the page's reply, shift it into one whose
+// CRC-8 still passes (its last byte then left over): the one shift only the surplus gives away.
+struct CrcPassingStray {
+    std::uint16_t page = 0;
+    QByteArray stray;
+};
+std::optional<CrcPassingStray> FindCrcPassingStray(const RecorderImage& image);
 
 class FaultPeer : public QObject {
     Q_OBJECT
@@ -66,6 +77,7 @@ class FaultPeer : public QObject {
     void Serve(Client& client);
     void Reply(Client& client, QByteArray reply, const Reaction& reaction);
     void SendDue(Client& client);
+    void StartNoise(Client& client, int periodMs);
 
     QTcpServer server_;
     std::unique_ptr<RecorderImage> image_;

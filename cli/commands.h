@@ -12,6 +12,7 @@ void AddResultsCommand(CLI::App& app, int& exitCode);
 void AddPeriodCommand(CLI::App& app, int& exitCode);
 void AddOperationCommand(CLI::App& app, int& exitCode);
 void AddReportCommand(CLI::App& app, int& exitCode);
+void AddTableCommand(CLI::App& app, int& exitCode);
 // Built only with the Qt adapters (KOVL_BUILD_GUI): it needs the simulator's TCP server.
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 #ifdef KOVL_CLI_READING_DEVICE

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     kovl::cli::AddPeriodCommand(app, exitCode);
     kovl::cli::AddOperationCommand(app, exitCode);
     kovl::cli::AddReportCommand(app, exitCode);
+    kovl::cli::AddTableCommand(app, exitCode);
 #ifdef KOVL_HAVE_SIMULATE
     kovl::cli::AddSimulateCommand(app, exitCode);
 #endif

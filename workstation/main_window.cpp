@@ -137,7 +137,7 @@ void MainWindow::CreateDialogs() {
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
     sources.programFolder = FromPath(ProgramFolder(executable_));
     reports_ = new ReportController(this, std::move(sources));
-    reports_->Attach(preview_, print_, saveHtml_);
+    reports_->Attach(preview_, print_, saveHtml_, savePdf_);
 }
 
 // The four panels sit in one row from the left edge. Qt's own status messages would hide them,

@@ -142,6 +142,7 @@ class MainWindow : public QMainWindow {
     QToolButton* preview_ = nullptr;
     QToolButton* print_ = nullptr;
     QToolButton* saveHtml_ = nullptr;
+    QToolButton* savePdf_ = nullptr;
 
     QTabWidget* pages_ = nullptr;
     QTabWidget* servicePages_ = nullptr;

@@ -79,6 +79,10 @@ void MainWindow::CreateActions() {
         bar, "tbSaveHTML", QStringLiteral("HTML"),
         QStringLiteral("Сохранить протоколы обработки информации РП в файле формата HTML"),
         QKeySequence(Qt::CTRL | Qt::Key_H));
+    savePdf_ = ReportButton(
+        bar, "tbSavePDF", QStringLiteral("PDF"),
+        QStringLiteral("Сохранить протоколы обработки информации РП в файле формата PDF"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     help_ = makeAction("Help", QStringLiteral("Справка"), QStringLiteral("Вызов файла справки"),
                        QKeySequence::HelpContents, &MainWindow::HelpExecute);
     bar->addSeparator();

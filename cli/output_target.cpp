@@ -31,9 +31,12 @@ int CannotLookAt(const fs::path& target, const std::string& reason) {
 }
 
 int WrongExtension(std::string_view extension) {
-    std::string message = extension == kDataFileExtension
-                              ? kWrongExtensionMessage
-                              : "Файл документа должен быть с расширением *.html";
+    std::string message =
+        extension == kDataFileExtension
+            ? std::string(kWrongExtensionMessage)
+            : (extension == kTableExtension ? "Файл таблицы должен быть с расширением *"
+                                            : "Файл документа должен быть с расширением *") +
+                  std::string(extension);
     message += " (другое расширение — только с --force).";
     return PrintError(message, kExitUsage);
 }

@@ -38,6 +38,7 @@
 #include "workstation/report_controller.h"
 #include "workstation/session_model.h"
 #include "workstation/shortcut_filter.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 namespace {
@@ -137,6 +138,8 @@ void MainWindow::CreateDialogs() {
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
     sources.programFolder = FromPath(ProgramFolder(executable_));
     reports_ = new ReportController(this, std::move(sources));
+    SetTableExportFolder(
+        QDir(FromPath(ProgramFolder(executable_))).filePath(QStringLiteral("Отчеты")));
     reports_->Attach(preview_, print_, saveHtml_, savePdf_);
 }
 

@@ -193,6 +193,20 @@ Status WritePdfDocument(const std::filesystem::path& file, const Document& docum
     return Failure{written.kind(), std::move(message)};
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The screenless platform asks for a runtime folder a command line has no use for.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: ")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
 struct PdfRenderingScope::Owned {
     int argc = 1;
     char name[9] = "kovl-cli";
@@ -206,11 +220,17 @@ PdfRenderingScope::PdfRenderingScope() {
     // A command line has no screen to ask; a platform given by the caller is taken as it is.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(QuietHandler);
     owned_ = std::make_unique<Owned>();
     owned_->application = std::make_unique<QGuiApplication>(owned_->argc, owned_->argv);
 }
 
-PdfRenderingScope::~PdfRenderingScope() = default;
+PdfRenderingScope::~PdfRenderingScope() {
+    if (owned_) {
+        owned_.reset();
+        qInstallMessageHandler(previousHandler);
+    }
+}
 
 bool PdfRenderingScope::ready() const {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;

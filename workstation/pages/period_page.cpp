@@ -30,6 +30,7 @@
 #include "reports/qt/pdf_document.h"
 #include "reports/report_kind.h"
 #include "workstation/session_model.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 namespace {
@@ -144,6 +145,9 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     list_->setIconSize(RowMarksSize());
     PeriodColumns::SizeColumns(*list_);
     list_->installEventFilter(this);
+    AddCsvExport(list_, [this] {
+        return TableFileName(QStringLiteral("Данные за период"), session_.results());
+    });
     layout->addWidget(list_, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace kovl {
 
+class HelpLauncher;
 class MainPage;
 class OperationsPage;
 class ReadingDeviceRunner;
@@ -138,6 +139,7 @@ class MainWindow : public QMainWindow {
     QAction* saveData_ = nullptr;
     QAction* openPrev_ = nullptr;
     QAction* help_ = nullptr;
+    HelpLauncher* manual_ = nullptr;
     QAction* shutDown_ = nullptr;
     QToolButton* preview_ = nullptr;
     QToolButton* print_ = nullptr;

@@ -38,4 +38,7 @@ cp "$work/pictures/statistics-1.png" docs/help/registrator/statistics.png
 cp "$work/pictures/operational-1.png" docs/help/registrator/operational.png
 cp "$work/pictures/period.png" docs/help/registrator/period.png
 cp "$work/pictures/viewer-20s.png" docs/help/registrator/viewer.png
-echo "wrote docs/main-window.png, docs/statistics.png, docs/operation-viewer.png, docs/help/registrator/*.png"
+# The first page of protocol No 2 as its PDF shows it.
+build/bin/kovl-cli report "$sample" --kind 2 --rows 10 --format pdf -o "$work/protocol2.pdf"
+pdftoppm -r 70 -f 1 -l 1 -png -singlefile "$work/protocol2.pdf" docs/protocol2-page
+echo "wrote docs/main-window.png, docs/statistics.png, docs/operation-viewer.png, docs/protocol2-page.png, docs/help/registrator/*.png"

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/atomic_file.h"
@@ -118,9 +119,10 @@ void DrawFooter(QPainter& painter, const QRectF& content, qreal bottomMargin, in
 
 } // namespace
 
-PdfRendering RenderPdf(const QString& html, const QString& title) {
+PdfRendering RenderPdf(const QString& html, const QString& title, double maxStripHeight) {
     PdfRendering rendering;
-    QBuffer buffer(&rendering.bytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(title);
@@ -145,6 +147,10 @@ PdfRendering RenderPdf(const QString& html, const QString& title) {
     const qreal width = content.width() / kScale;
     document.setPageSize(QSizeF(width, -1));
     const qreal height = document.size().height();
+    if (!(height <= maxStripHeight)) {
+        rendering.failure = kPdfTooLongMessage;
+        return rendering;
+    }
 
     std::vector<KeepTogether> spans;
     AddLines(document, spans);
@@ -173,6 +179,8 @@ PdfRendering RenderPdf(const QString& html, const QString& title) {
         DrawFooter(painter, content, bottomMargin, page + 1, rendering.pageCount);
     }
     painter.end();
+    buffer.close();
+    rendering.bytes = std::move(bytes);
     return rendering;
 }
 
@@ -182,7 +190,9 @@ Status WritePdfDocument(const std::filesystem::path& file, const Document& docum
     const std::string_view bytes(rendering.bytes.constData(),
                                  static_cast<std::size_t>(rendering.bytes.size()));
     Status written = rendering.bytes.isEmpty()
-                         ? Status(Failure{FailureKind::Other, "Документ PDF не построен."})
+                         ? Status(Failure{FailureKind::InvalidInput,
+                                          rendering.failure.empty() ? "Документ PDF не построен."
+                                                                    : rendering.failure})
                          : WriteFileAtomically(file, TextBytes(bytes));
     if (written)
         return Success();

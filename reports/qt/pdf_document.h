@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "model/outcome.h"
 #include "reports/document_runner.h"
@@ -18,13 +19,21 @@ namespace kovl {
 inline constexpr const char* kPdfExtension = ".pdf";
 
 struct PdfRendering {
-    QByteArray bytes;
+    QByteArray bytes; // empty when the document could not be rendered
     int pageCount = 0;
+    std::string failure; // why not, for the user
 };
+
+// The text layout counts in fixed point: a document longer than this (in the page's device
+// units, some four thousand pages) would overflow it and is refused.
+inline constexpr double kMaxPdfStripHeight = 3.0e7;
+inline constexpr const char* kPdfTooLongMessage =
+    "Документ слишком длинный для PDF. Уменьшите число выводимых циклов.";
 
 // `html` as the document's file holds it, already decoded from Windows-1251. The title goes
 // into the file's properties.
-PdfRendering RenderPdf(const QString& html, const QString& title);
+PdfRendering RenderPdf(const QString& html, const QString& title,
+                       double maxStripHeight = kMaxPdfStripHeight);
 
 // The document rendered and written over `file` in one step (a failure leaves an old file as
 // it was); the failure carries the message box text "Ошибка формирования:\n " + title + ...

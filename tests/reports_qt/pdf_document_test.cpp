@@ -221,6 +221,18 @@ class PdfDocumentTest : public QObject {
                                     .arg(lastCellPage[row])));
     }
 
+    // A document beyond what the layout can count is refused, not rendered wrongly.
+    void aDocumentTooLongIsRefused() {
+        const Document document = BuildDocument(ReportKind::Journal, Context(), 200);
+        const QString html = Text(Cp1251ToUtf8(document.Bytes()));
+        const PdfRendering whole = RenderPdf(html, Text(document.title));
+        QVERIFY(whole.pageCount >= 2);
+        const PdfRendering refused = RenderPdf(html, Text(document.title), 20000);
+        QVERIFY(refused.bytes.isEmpty());
+        QCOMPARE(refused.pageCount, 0);
+        QCOMPARE(refused.failure, std::string(kPdfTooLongMessage));
+    }
+
     void failedWriteLeavesNothing() {
         const Document document = BuildDocument(ReportKind::Protocol2, Context(), 3);
         const QString target = folder_.filePath(QStringLiteral("missing/folder/p2.pdf"));

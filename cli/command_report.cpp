@@ -15,6 +15,9 @@
 #include "reports/document_runner.h"
 #include "reports/protocol5.h"
 #include "reports/report_kind.h"
+#ifdef KOVL_HAVE_PDF
+#include "reports/qt/pdf_document.h"
+#endif
 
 namespace kovl::cli {
 namespace {
@@ -25,6 +28,7 @@ struct ReportOptions {
     std::string rows;
     std::string ini;
     std::string output;
+    std::string format = "html";
     bool force = false;
     bool ignorePreviousErrors = false;
     PeriodArguments period;
@@ -72,7 +76,13 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
         if (!input->empty())
             inputs.emplace_back(*input);
     }
-    exitCode = CheckOutputTarget(report.output, inputs, kDocumentExtension, report.force);
+    const bool pdf = report.format == "pdf";
+#ifndef KOVL_HAVE_PDF
+    if (pdf)
+        return PrintError("Эта сборка kovl-cli не пишет PDF (нужна сборка с Qt)", kExitUsage);
+#endif
+    exitCode = CheckOutputTarget(report.output, inputs,
+                                 pdf ? kPdfDocumentExtension : kDocumentExtension, report.force);
     if (exitCode != kExitOk)
         return exitCode;
 
@@ -108,6 +118,15 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
             rows = ProposedRowLimit(ctx.results);
     }
     const Document document = BuildDocument(choice, ctx, ParseRowLimit(rows));
+#ifdef KOVL_HAVE_PDF
+    if (pdf) {
+        const PdfRenderingScope rendering;
+        if (!rendering.ready())
+            return PrintError("PDF не построен: нет графической подсистемы Qt", kExitFileError);
+        const Status written = WritePdfDocument(report.output, document);
+        return written ? kExitOk : PrintError(written.message(), kExitFileError);
+    }
+#endif
     const Status written = WriteFileAtomically(report.output, TextBytes(document.Bytes()));
     return written ? kExitOk : PrintError(written.message(), kExitFileError);
 }
@@ -115,7 +134,7 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
 } // namespace
 
 void AddReportCommand(CLI::App& app, int& exitCode) {
-    auto* command = app.add_subcommand("report", "Write an inspection document as HTML");
+    auto* command = app.add_subcommand("report", "Write an inspection document as HTML or PDF");
     auto options = std::make_shared<AnalysisOptions>();
     auto report = std::make_shared<ReportOptions>();
     AddFileOptions(*command, *options);
@@ -128,7 +147,9 @@ void AddReportCommand(CLI::App& app, int& exitCode) {
     AddPeriodOptions(*command, report->period, false);
     command->add_option("--rows", report->rows, "Row limit, as typed into the dialog");
     command->add_option("--ini", report->ini, "Settings file with the \"Naladchik\" section");
-    command->add_option("-o,--output", report->output, "Output .html file")->required();
+    command->add_option("--format", report->format, "html (the document's own bytes) or pdf")
+        ->check(CLI::IsMember({"html", "pdf"}));
+    command->add_option("-o,--output", report->output, "Output .html or .pdf file")->required();
     AddForceOption(*command, report->force);
     command->add_flag("--ignore-previous-errors", report->ignorePreviousErrors,
                       "Write the document even when --previous is refused (as the window does)");

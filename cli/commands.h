@@ -14,6 +14,7 @@ void AddOperationCommand(CLI::App& app, int& exitCode);
 void AddReportCommand(CLI::App& app, int& exitCode);
 void AddResourceCommand(CLI::App& app, int& exitCode);
 void AddFleetCommand(CLI::App& app, int& exitCode);
+void AddTableCommand(CLI::App& app, int& exitCode);
 // Built only with the Qt adapters (KOVL_BUILD_GUI): it needs the simulator's TCP server.
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 #ifdef KOVL_CLI_READING_DEVICE

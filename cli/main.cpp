@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"kovl-cli: the KOVL recorder tools without a window"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "kovl-cli " KOVL_VERSION);
     int exitCode = kovl::cli::kExitOk;
     kovl::cli::AddSampleCommand(app, exitCode);
     kovl::cli::AddInfoCommand(app, exitCode);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     kovl::cli::AddReportCommand(app, exitCode);
     kovl::cli::AddResourceCommand(app, exitCode);
     kovl::cli::AddFleetCommand(app, exitCode);
+    kovl::cli::AddTableCommand(app, exitCode);
 #ifdef KOVL_HAVE_SIMULATE
     kovl::cli::AddSimulateCommand(app, exitCode);
 #endif

@@ -56,9 +56,12 @@ int CheckFolder(const fs::path& target, const fs::path& resolved) {
 }
 
 int WrongExtension(std::string_view extension) {
-    std::string message = extension == kDataFileExtension
-                              ? kWrongExtensionMessage
-                              : "Файл документа должен быть с расширением *.html";
+    std::string message =
+        extension == kDataFileExtension
+            ? std::string(kWrongExtensionMessage)
+            : (extension == kTableExtension ? "Файл таблицы должен быть с расширением *"
+                                            : "Файл документа должен быть с расширением *") +
+                  std::string(extension);
     message += " (другое расширение — только с --force).";
     return PrintError(message, kExitUsage);
 }

@@ -17,6 +17,8 @@ namespace kovl::cli {
 
 // The documents' extension; the data files' is kDataFileExtension (model/data_file.h).
 inline constexpr std::string_view kDocumentExtension = ".html";
+inline constexpr std::string_view kPdfDocumentExtension = ".pdf";
+inline constexpr std::string_view kTableExtension = ".csv";
 
 void AddForceOption(CLI::App& command, bool& force);
 

@@ -26,16 +26,21 @@ bool FolderWritable(const fs::path& folder) {
     return !folder.empty() && info.isDir() && info.isWritable();
 }
 
+bool InstalledByPackage(const fs::path& executable) {
+    std::error_code ignored;
+    return fs::is_regular_file(executable.parent_path().parent_path() / kPackageMimeFile, ignored);
+}
+
 fs::path SettingsFilePath(const fs::path& executable, const fs::path& fileName) {
     const fs::path folder = executable.parent_path();
-    if (FolderWritable(folder))
+    if (FolderWritable(folder) && !InstalledByPackage(executable))
         return folder / fileName;
     return UserFolder(QStandardPaths::AppConfigLocation) / fileName;
 }
 
 fs::path ProgramFolder(const fs::path& executable) {
     const fs::path folder = executable.parent_path();
-    if (FolderWritable(folder))
+    if (FolderWritable(folder) && !InstalledByPackage(executable))
         return folder;
     return UserFolder(QStandardPaths::AppDataLocation);
 }

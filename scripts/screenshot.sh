@@ -56,5 +56,9 @@ cp "$work/pictures/period.png" docs/help/registrator/period.png
 cp "$work/pictures/viewer-20s.png" docs/help/registrator/viewer.png
 cp "$work/pictures/statistics-4.png" docs/help/registrator/resource.png
 cp "$work/pictures/fleet.png" docs/help/registrator/fleet.png
+# The first page of protocol No 2 as its PDF shows it.
+build/bin/kovl-cli report "$sample" --kind 2 --rows 10 --format pdf -o "$work/protocol2.pdf"
+pdftoppm -r 70 -f 1 -l 1 -png -singlefile "$work/protocol2.pdf" docs/protocol2-page
 echo "wrote docs/main-window.png, docs/statistics.png, docs/operation-viewer.png," \
-    "docs/resource.png, docs/resource-document.png, docs/fleet.png, docs/help/registrator/*.png"
+    "docs/resource.png, docs/resource-document.png, docs/fleet.png, docs/protocol2-page.png," \
+    "docs/help/registrator/*.png"

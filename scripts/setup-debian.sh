@@ -10,6 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev libtbb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core chromium locales
+    poppler-utils desktop-file-utils shared-mime-info lintian dpkg-dev file
 )
 
 if [ "${1:-}" = "--list" ]; then

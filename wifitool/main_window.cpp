@@ -22,12 +22,14 @@
 #include "config/otk_date.h"
 #include "config/widgets/form_fields.h"
 #include "qtui/access_code.h"
+#include "qtui/help_launcher.h"
 #include "qtui/looks.h"
 #include "qtui/program_folders.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
 #include "wifitool/display_board.h"
+#include "wifitool/help_sections.h"
 #include "wifitool/load_tuning_window.h"
 #include "wifitool/monitoring_window.h"
 #include "wifitool/options_panel.h"
@@ -142,9 +144,18 @@ void WifiMainWindow::BuildLayout() {
     optionsButton_->setIconSize(QSize(20, 20));
     optionsButton_->setToolTip(QStringLiteral("Настройки программы"));
     optionsButton_->setAccessibleName(QStringLiteral("Настройки программы"));
+    // The manual at the window in front: this button and F1 in any window of the tool.
+    manual_ = new HelpLauncher(executable_, QString::fromLatin1(kWifiManual), WifiHelpSections(),
+                               QString::fromLatin1(kWifiContents), this);
+    manual_->InstallF1();
+    helpButton_ = new QToolButton;
+    helpButton_->setObjectName(QStringLiteral("helpButton"));
+    helpButton_->setText(QStringLiteral("Справка"));
+    helpButton_->setToolTip(QStringLiteral("Руководство по программе (F1)"));
     auto* connectRow = new QHBoxLayout;
     connectRow->setContentsMargins(0, 0, 0, 0);
     connectRow->addWidget(connect_, 1);
+    connectRow->addWidget(helpButton_);
     connectRow->addWidget(optionsButton_);
 
     buttonPanel_ = new QWidget;
@@ -194,6 +205,7 @@ void WifiMainWindow::BuildLayout() {
 
     connect(connect_, &QPushButton::clicked, this, &WifiMainWindow::ConnectOrDisconnect);
     connect(optionsButton_, &QToolButton::clicked, this, &WifiMainWindow::OpenOptions);
+    connect(helpButton_, &QToolButton::clicked, this, [this] { manual_->OpenForCurrent(this); });
     connect(monitoring, &QPushButton::clicked, this, &WifiMainWindow::OpenMonitoring);
     connect(board, &QPushButton::clicked, this, &WifiMainWindow::OpenBoard);
     connect(editor, &QPushButton::clicked, this, &WifiMainWindow::OpenEditor);

@@ -27,6 +27,7 @@ class QToolButton;
 namespace kovl {
 
 class BlockLink;
+class HelpLauncher;
 class DisplayBoard;
 class LoadTuningWindow;
 class MonitoringWindow;
@@ -135,6 +136,8 @@ class WifiMainWindow : public QWidget {
 
     QPushButton* connect_ = nullptr;
     QToolButton* optionsButton_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    HelpLauncher* manual_ = nullptr;
     QWidget* mainPage_ = nullptr;
     QWidget* buttonPanel_ = nullptr;
     QPushButton* writeFile_ = nullptr;

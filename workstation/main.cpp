@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "qtui/program_folders.h"
 #include "qtui/text_conversion.h"
 #include "qtui/translations.h"
 #include "workstation/command_line.h"
@@ -25,8 +26,9 @@ int main(int argc, char* argv[]) {
     // The window writes the adjuster keys when it closes and quits at once if it cannot.
     kovl::MainWindow window(commandLine, executable);
     // A desktop without a writable data folder still runs the program; it just cannot open
-    // .bbu files by a double click.
-    (void)kovl::RegisterDataFileType(executable);
+    // .bbu files by a double click. The package registers the type for every user itself.
+    if (!kovl::InstalledByPackage(executable))
+        (void)kovl::RegisterDataFileType(executable);
     if (window.FitsScreen())
         window.show();
     else

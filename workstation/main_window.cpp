@@ -39,6 +39,7 @@
 #include "workstation/report_controller.h"
 #include "workstation/session_model.h"
 #include "workstation/shortcut_filter.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 namespace {
@@ -139,7 +140,9 @@ void MainWindow::CreateDialogs() {
     sources.sendLabel = [this](const QString& label) { SendLabel(label); };
     sources.programFolder = FromPath(ProgramFolder(executable_));
     reports_ = new ReportController(this, std::move(sources));
-    reports_->Attach(preview_, print_, saveHtml_);
+    SetTableExportFolder(
+        QDir(FromPath(ProgramFolder(executable_))).filePath(QStringLiteral("Отчеты")));
+    reports_->Attach(preview_, print_, saveHtml_, savePdf_);
 }
 
 // The four panels sit in one row from the left edge. Qt's own status messages would hide them,

@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace kovl {
 
+class HelpLauncher;
 class MainPage;
 class OperationsPage;
 class ReadingDeviceRunner;
@@ -138,10 +139,12 @@ class MainWindow : public QMainWindow {
     QAction* saveData_ = nullptr;
     QAction* openPrev_ = nullptr;
     QAction* help_ = nullptr;
+    HelpLauncher* manual_ = nullptr;
     QAction* shutDown_ = nullptr;
     QToolButton* preview_ = nullptr;
     QToolButton* print_ = nullptr;
     QToolButton* saveHtml_ = nullptr;
+    QToolButton* savePdf_ = nullptr;
 
     QTabWidget* pages_ = nullptr;
     QTabWidget* servicePages_ = nullptr;

@@ -1,14 +1,15 @@
 // The toolbar of the main window and the actions without a page of their own.
 #include <QAction>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "qtui/desktop_opener.h"
+#include "qtui/help_launcher.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "workstation/fleet_summary.h"
+#include "workstation/help_sections.h"
 #include "workstation/main_window.h"
 #include "workstation/session_model.h"
 #include "workstation/settings.h"
@@ -89,6 +90,14 @@ void MainWindow::CreateActions() {
         bar, "tbSaveHTML", QStringLiteral("HTML"),
         QStringLiteral("Сохранить протоколы обработки информации РП в файле формата HTML"),
         QKeySequence(Qt::CTRL | Qt::Key_H));
+    savePdf_ = ReportButton(
+        bar, "tbSavePDF", QStringLiteral("PDF"),
+        QStringLiteral("Сохранить протоколы обработки информации РП в файле формата PDF"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    manual_ = new HelpLauncher(executable_, QString::fromLatin1(kWorkstationManual),
+                               WorkstationHelpSections(), QString::fromLatin1(kWorkstationContents),
+                               this);
+    manual_->InstallF1();
     help_ = makeAction("Help", QStringLiteral("Справка"), QStringLiteral("Вызов файла справки"),
                        QKeySequence::HelpContents, &MainWindow::HelpExecute);
     bar->addSeparator();
@@ -97,15 +106,10 @@ void MainWindow::CreateActions() {
                            QKeySequence(Qt::ALT | Qt::Key_X), &QWidget::close);
 }
 
+// The section of the page or dialog in front; F1 in a modal dialog comes through the launcher's
+// own filter, since this action waits while the dialog stands over the window.
 void MainWindow::HelpExecute() {
-    const QString help = FromPath(executable_.parent_path() / "registrator.html");
-    if (!QFileInfo(help).isFile()) {
-        CurrentPrompt().ShowMessage(this, QStringLiteral("Файл справки не найден: ") + help);
-        return;
-    }
-    const Status opened = OpenWithDesktop(help);
-    if (!opened)
-        CurrentPrompt().ShowMessage(this, Q(opened.message()));
+    manual_->OpenForCurrent(this);
 }
 
 } // namespace kovl

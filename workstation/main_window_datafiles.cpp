@@ -28,6 +28,7 @@ void MainWindow::EnableAfterLoad() {
     openPrev_->setEnabled(session_->valid());
     saveData_->setEnabled(session_->valid());
     saveHtml_->setEnabled(true);
+    savePdf_->setEnabled(true);
     print_->setEnabled(true);
     preview_->setEnabled(true);
 }
@@ -135,6 +136,7 @@ void MainWindow::OpenPrevExecute() {
     openPrev_->setEnabled(false);
     saveData_->setEnabled(false);
     saveHtml_->setEnabled(true);
+    savePdf_->setEnabled(true);
     print_->setEnabled(true);
     preview_->setEnabled(true);
 }

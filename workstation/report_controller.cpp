@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPrinter>
 #include <QShortcut>
@@ -18,12 +19,14 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "reports/document_runner.h"
+#include "reports/qt/pdf_document.h"
 
 namespace kovl {
 namespace {
 
 constexpr const char* kSaveTitle = "Сохранение протокола РП";
 constexpr const char* kSaveFilter = "Файл отчета (*.html)";
+constexpr const char* kPdfSaveFilter = "Файл отчета (*.pdf)";
 constexpr const char* kReportsFolder = "Отчеты";
 
 } // namespace
@@ -35,10 +38,13 @@ QString ReportController::TemporaryReportPath() const {
     return QDir(QDir::tempPath()).filePath(QString::fromLatin1(kTempReportFileName));
 }
 
-void ReportController::Attach(QToolButton* preview, QToolButton* print, QToolButton* save) {
+void ReportController::Attach(QToolButton* preview, QToolButton* print, QToolButton* save,
+                              QToolButton* pdf) {
     AttachButton(preview, View, "PopMenuView");
     AttachButton(print, Print, "PopMenuPrint");
     AttachButton(save, Save, "PopMenuSave");
+    if (pdf)
+        AttachButton(pdf, SavePdf, "PopMenuPdf");
 }
 
 void ReportController::AttachButton(QToolButton* button, int action, const char* menuName) {
@@ -96,6 +102,9 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
         resource = sources_.resource();
         context.resource = &*resource;
     }
+    // A PDF is rendered from the document in memory: the page file is not touched.
+    if (action == SavePdf)
+        return SavePdfDocument(BuildDocument(kind, context, rowLimit));
     const QString temporary = TemporaryReportPath();
     QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
     const Outcome<Document> document = RunDocument(kind, context, rowLimit, ToPath(temporary));
@@ -146,6 +155,23 @@ void ReportController::SaveDocument(const QString& title, std::string_view bytes
         return;
     }
     QFile::remove(TemporaryReportPath());
+    lastSaved_ = *target;
+}
+
+void ReportController::SavePdfDocument(const Document& document) {
+    const std::optional<QString> target = CurrentPrompt().AskSaveFile(
+        window_, Q(kSaveTitle), QDir(sources_.programFolder).filePath(Q(kReportsFolder)),
+        Q(ProposedReportFileName(document.title)), Q(kPdfSaveFilter), QStringLiteral("pdf"));
+    if (!target)
+        return;
+    // A long document takes a few seconds to lay out.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status saved = WritePdfDocument(ToPath(*target), document);
+    QGuiApplication::restoreOverrideCursor();
+    if (!saved) {
+        CurrentPrompt().ShowMessage(window_, Q(saved.message()));
+        return;
+    }
     lastSaved_ = *target;
 }
 

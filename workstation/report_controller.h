@@ -14,6 +14,7 @@
 #include "analysis/resource.h"
 #include "analysis/results.h"
 #include "model/recorder_image.h"
+#include "reports/document_runner.h"
 #include "reports/report_context.h"
 #include "reports/report_kind.h"
 
@@ -27,7 +28,7 @@ class ReportController : public QObject {
     Q_OBJECT
 
   public:
-    enum Action { View = 0, Print = 1, Save = 2 };
+    enum Action { View = 0, Print = 1, Save = 2, SavePdf = 3 };
 
     struct Sources {
         std::function<const Results&()> results;
@@ -43,10 +44,11 @@ class ReportController : public QObject {
 
     ReportController(QWidget* window, Sources sources);
 
-    // Gives each button its popup menu (PopMenuView, PopMenuPrint, PopMenuSave) of the five
-    // documents; a click on the button itself builds protocol No 2. Alt+Down opens the menu
+    // Gives each button its popup menu (PopMenuView, PopMenuPrint, PopMenuSave, PopMenuPdf) of
+    // the documents; a click on the button itself builds protocol No 2. Alt+Down opens the menu
     // from the keyboard.
-    void Attach(QToolButton* preview, QToolButton* print, QToolButton* save);
+    void Attach(QToolButton* preview, QToolButton* print, QToolButton* save,
+                QToolButton* pdf = nullptr);
 
     // The whole flow for one document; every dialog goes through CurrentPrompt().
     void ProduceReport(ReportKind kind, int action);
@@ -62,11 +64,12 @@ class ReportController : public QObject {
     void Run(ReportKind kind, int action);
     Status PrintDocument(std::string_view bytes);
     void SaveDocument(const QString& title, std::string_view bytes);
+    void SavePdfDocument(const Document& document);
     void Fail(const QString& title, const std::string& reason);
 
     QWidget* window_;
     Sources sources_;
-    std::array<QMenu*, 3> menus_{};
+    std::array<QMenu*, 4> menus_{};
     QString lastSaved_;
 };
 

@@ -16,13 +16,14 @@ declare -A allowed=(
     [simulator]="protocol model"
     [tools/sample]="model"
     [tools/psi-emu]="protocol model Qt"
-    [cli]="$plain_core tools/sample simulator/qt protocol/qt QtHeadless"
+    [cli]="$plain_core tools/sample simulator/qt protocol/qt reports/qt QtHeadless"
     [protocol/qt]="protocol model Qt"
+    [reports/qt]="reports analysis model Qt"
     [simulator/qt]="simulator protocol/qt protocol model QtHeadless"
     [qtui]="protocol/qt model Qt"
     [config/widgets]="config qtui analysis model Qt"
     [tools/sentiv]="qtui protocol/qt model Qt"
-    [workstation]="$plain_core config/widgets qtui protocol/qt simulator/qt tools/sample Qt"
+    [workstation]="$plain_core config/widgets qtui protocol/qt simulator/qt reports/qt tools/sample Qt"
     [wifitool]="$plain_core config/widgets qtui protocol/qt simulator/qt Qt"
 )
 

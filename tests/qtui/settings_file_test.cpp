@@ -107,6 +107,24 @@ class SettingsFileTest : public QObject {
         QVERIFY(FolderWritable(folder));
     }
 
+    // Installed by the package: the per-user folders even where root could write to /usr/bin.
+    void perUserFoldersWhenInstalledByThePackage() {
+        QTemporaryDir prefix;
+        const auto root = ToPath(prefix.path());
+        std::filesystem::create_directories(root / "bin");
+        const auto executable = root / "bin" / "KOVL";
+        QVERIFY(FolderWritable(executable.parent_path()));
+        QVERIFY(!InstalledByPackage(executable));
+        std::filesystem::create_directories((root / kPackageMimeFile).parent_path());
+        std::ofstream(root / kPackageMimeFile) << "<mime-info/>";
+        QVERIFY(InstalledByPackage(executable));
+        QVERIFY(FromPath(SettingsFilePath(executable, "KOVL.INI"))
+                    .startsWith(home_.filePath(QStringLiteral("config"))));
+        QVERIFY(
+            FromPath(ProgramFolder(executable)).startsWith(home_.filePath(QStringLiteral("data"))));
+        QVERIFY(!std::filesystem::exists(root / "bin" / "KOVL.INI"));
+    }
+
     void textAndPathConversions() {
         const QString text = QStringLiteral("Лебёдка №1");
         QCOMPARE(Q(Utf8(text)), text);

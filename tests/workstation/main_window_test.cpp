@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWindow>
 #include <QtTest>
 
@@ -111,6 +112,7 @@ class MainWindowTest : public QObject {
   private slots:
     void initTestCase() {
         qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CACHE_HOME", home_.filePath(QStringLiteral("cache")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
     }
 
@@ -497,7 +499,8 @@ class MainWindowTest : public QObject {
         QVERIFY(panel1->text().contains(QStringLiteral("sample.bbu")));
     }
 
-    // "Справка" hands the manual next to the program to the desktop's opener.
+    // "Справка" hands the manual next to the program to the desktop's opener, at the section of
+    // the page in front ("Главная"), through the page that forwards to it.
     void helpOpensTheManualNextToTheProgram() {
         test::ScriptedPrompt prompt;
         const QString manual = dir_->filePath(QStringLiteral("registrator.html"));
@@ -528,7 +531,14 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(QFile::exists(opened));
         QFile file(opened);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLocal8Bit(file.readAll()), manual);
+        QFile forwarding(QString::fromLocal8Bit(file.readAll()));
+        QVERIFY2(forwarding.open(QIODevice::ReadOnly), qPrintable(forwarding.fileName()));
+        const QRegularExpressionMatch target = QRegularExpression(QStringLiteral("url=([^\"]+)\""))
+                                                   .match(QString::fromUtf8(forwarding.readAll()));
+        QVERIFY(target.hasMatch());
+        const QUrl url(target.captured(1));
+        QCOMPARE(url.toLocalFile(), manual);
+        QCOMPARE(url.fragment(), QStringLiteral("main"));
     }
 
     // The build puts the manual and every picture it shows next to the program.

@@ -171,21 +171,24 @@ void Emulator::Serve(const std::atomic<bool>& stop) {
         if (InputPending())
             mark("early"); // the host went on without waiting for the answer
         SendStrayWhenDue(true, stop);
+        // The surplus goes out in the same write as the answer, so a host sees it at once.
+        std::vector<std::uint8_t> answer;
         if (reading) {
             const bool cut = faults_.shortPage && *faults_.shortPage == number;
             const std::size_t count = cut ? std::min(faults_.shortBytes, kPageSize) : kPageSize;
-            Send(image_->page(number).data(), count);
+            answer.assign(image_->page(number).begin(),
+                          image_->page(number).begin() + static_cast<std::ptrdiff_t>(count));
             if (cut)
                 mark("short");
         } else {
-            const auto answer = WriteAnswer(number);
-            Send(answer.data(), answer.size());
+            const auto written = WriteAnswer(number);
+            answer.assign(written.begin(), written.end());
         }
         if (faults_.surplusPage && *faults_.surplusPage == number) {
-            const std::vector<std::uint8_t> surplus(faults_.surplusBytes, 0x5A);
-            Send(surplus.data(), surplus.size());
+            answer.insert(answer.end(), faults_.surplusBytes, 0x5A);
             mark("surplus");
         }
+        Send(answer.data(), answer.size());
         if (faults_.strayAfterPage && *faults_.strayAfterPage == number && !strayDone_) {
             strayDone_ = true;
             strayAt_ = Clock::now() + faults_.strayDelay;

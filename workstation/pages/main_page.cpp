@@ -19,6 +19,7 @@
 #include "qtui/text_conversion.h"
 #include "workstation/pages/group_colouring.h"
 #include "workstation/session_model.h"
+#include "workstation/table_export.h"
 
 #include <algorithm>
 
@@ -331,6 +332,8 @@ QGroupBox* MainPage::BuildWinchResults() {
     winchTabs_->addTab(com2_, QStringLiteral("Механизмы"));
     winchTabs_->addTab(common3_, QStringLiteral("Лебёдки (M)"));
     for (QTreeWidget* list : {common_, com2_, common3_}) {
+        AddCsvExport(list,
+                     [this, list] { return TableFileName(list->accessibleName(), *results_); });
         list->header()->setStretchLastSection(false);
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

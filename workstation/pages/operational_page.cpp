@@ -13,6 +13,7 @@
 #include "qtui/rows_table_model.h"
 #include "workstation/dialogs/operation_viewer.h"
 #include "workstation/session_model.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 
@@ -78,6 +79,8 @@ QTableView* OperationalPage::MakeList(const char* name, const QString& accessibl
     columns->setHighlightSections(false);
     OperationalColumns::SizeColumns(*list);
 
+    AddCsvExport(
+        list, [this, accessibleName] { return TableFileName(accessibleName, session_.results()); });
     connect(list, &QTableView::clicked, this,
             [this, list](const QModelIndex& index) { OpenViewerFor(list, index.row()); });
     list->installEventFilter(this);

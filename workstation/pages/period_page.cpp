@@ -1,8 +1,10 @@
 #include "workstation/pages/period_page.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,8 +27,10 @@
 #include "qtui/rows_table_model.h"
 #include "qtui/text_conversion.h"
 #include "reports/document_runner.h"
+#include "reports/qt/pdf_document.h"
 #include "reports/report_kind.h"
 #include "workstation/session_model.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 namespace {
@@ -141,6 +145,9 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     list_->setIconSize(RowMarksSize());
     PeriodColumns::SizeColumns(*list_);
     list_->installEventFilter(this);
+    AddCsvExport(list_, [this] {
+        return TableFileName(QStringLiteral("Данные за период"), session_.results());
+    });
     layout->addWidget(list_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -162,9 +169,16 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     protocol_->setObjectName(QStringLiteral("sBitBtn10"));
     protocol_->setAccessibleName(QStringLiteral("Открыть Протокол №5"));
     protocolLabel->setBuddy(protocol_);
+    protocolPdf_ = new QPushButton(QStringLiteral("PDF…"));
+    protocolPdf_->setObjectName(QStringLiteral("bProtocol5Pdf"));
+    protocolPdf_->setAccessibleName(QStringLiteral("Сохранить Протокол №5 в формате PDF"));
+    protocolPdf_->setToolTip(QStringLiteral("Сохранить Протокол №5 в файле формата PDF"));
     protocolBox->addStretch();
     protocolBox->addWidget(protocolLabel);
-    protocolBox->addWidget(protocol_);
+    auto* protocolButtons = new QHBoxLayout;
+    protocolButtons->addWidget(protocol_);
+    protocolButtons->addWidget(protocolPdf_);
+    protocolBox->addLayout(protocolButtons);
     bottom->addStretch();
     bottom->addLayout(protocolBox);
 
@@ -173,6 +187,7 @@ PeriodPage::PeriodPage(SessionModel& session, std::function<SpecialistInfo()> sp
     connect(&session_, &SessionModel::imageChanged, this, &PeriodPage::ClearView);
     connect(show_, &QPushButton::clicked, this, &PeriodPage::ShowPeriodData);
     connect(protocol_, &QPushButton::clicked, this, &PeriodPage::ProduceProtocol5);
+    connect(protocolPdf_, &QPushButton::clicked, this, &PeriodPage::SaveProtocol5Pdf);
     connect(list_, &QTableView::clicked, this,
             [this](const QModelIndex& index) { RequestViewer(index.row()); });
 }
@@ -268,6 +283,37 @@ void PeriodPage::ProduceProtocol5() {
         CurrentPrompt().ShowMessage(this, QStringLiteral("Ошибка формирования:\n ") +
                                               Q(Protocol5Title()) + QStringLiteral("\n") +
                                               Q(opened.message()));
+}
+
+std::optional<Document> PeriodPage::BuildProtocol5Document() {
+    const Results& results = session_.results();
+    if (!results.valid)
+        return std::nullopt;
+    const ReportContext context{
+        results, session_.image(),  specialist_ ? specialist_() : SpecialistInfo{},
+        "KOVL",  session_.locale(), shown_ ? &view_ : nullptr};
+    const std::optional<QString> entered = CurrentPrompt().AskText(
+        this, QString(), Q(kRowLimitPrompt), Q(ProposedProtocol5RowLimit(context)));
+    if (!entered)
+        return std::nullopt;
+    return BuildDocument(FieldTexts(), context, ParseRowLimit(Utf8(*entered)));
+}
+
+void PeriodPage::SaveProtocol5Pdf() {
+    const std::optional<Document> document = BuildProtocol5Document();
+    if (!document)
+        return;
+    const std::optional<QString> target = CurrentPrompt().AskSaveFile(
+        this, QStringLiteral("Сохранение протокола РП"),
+        QDir(programFolder_).filePath(QStringLiteral("Отчеты")), QStringLiteral("ПРОТОКОЛ №5"),
+        QStringLiteral("Файл отчета (*.pdf)"), QStringLiteral("pdf"));
+    if (!target)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status saved = WritePdfDocument(ToPath(*target), *document);
+    QGuiApplication::restoreOverrideCursor();
+    if (!saved)
+        CurrentPrompt().ShowMessage(this, Q(saved.message()));
 }
 
 void PeriodPage::RequestViewer(int row) {

@@ -18,6 +18,7 @@
 #include "analysis/results.h"
 #include "model/Structu.h"
 #include "model/recorder_image.h"
+#include "reports/document_runner.h"
 #include "reports/protocol5.h"
 #include "reports/report_context.h"
 #include "workstation/pages/list_columns.h"
@@ -52,6 +53,8 @@ class PeriodPage : public QWidget {
   public slots:
     void ShowPeriodData();
     void ProduceProtocol5();
+    // The same document saved as PDF, where the operator chooses.
+    void SaveProtocol5Pdf();
 
   signals:
     // A row was clicked or Enter was pressed on it; the operational page decides whether the
@@ -66,6 +69,7 @@ class PeriodPage : public QWidget {
     void RequestViewer(int row);
     void ShowTotals();
     void ClearView();
+    std::optional<Document> BuildProtocol5Document();
 
     SessionModel& session_;
     std::function<SpecialistInfo()> specialist_;
@@ -89,6 +93,7 @@ class PeriodPage : public QWidget {
     QLineEdit* stopCnt_ = nullptr;
     QLineEdit* sumNagruz_ = nullptr;
     QPushButton* protocol_ = nullptr;
+    QPushButton* protocolPdf_ = nullptr;
 };
 
 } // namespace kovl

@@ -20,6 +20,7 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "workstation/session_model.h"
+#include "workstation/table_export.h"
 
 namespace kovl {
 namespace {
@@ -135,6 +136,11 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
         1, view.table->fontMetrics().horizontalAdvance(QStringLiteral("от 121% до 140%")) + 16);
     view.table->setAccessibleName(names.caption);
     caption->setBuddy(view.table);
+    const QString tableName = names.tab.trimmed();
+    const auto fileName = [this, tableName] {
+        return TableFileName(tableName, session_.results());
+    };
+    AddCsvExport(view.table, fileName);
 
     auto* bandGroup = MakeGroup(names.bands, QStringLiteral(" Шаг нагрузки, % "));
     auto* bandLayout = new QHBoxLayout(bandGroup);
@@ -173,6 +179,10 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
     auto* save = new QPushButton(QStringLiteral("Сохранить"));
     save->setObjectName(names.save);
     connect(save, &QPushButton::clicked, this, [this, &view] { SaveClick(view); });
+    auto* saveCsv = new QPushButton(QString::fromUtf8(kSaveCsvCaption));
+    saveCsv->setObjectName(names.table + QStringLiteral("CsvButton"));
+    connect(saveCsv, &QPushButton::clicked, this,
+            [this, &view, fileName] { SaveViewAsCsv(this, *view.table->model(), fileName()); });
 
     view.chart = new ChartWidget;
     view.chart->setObjectName(names.chart);
@@ -191,6 +201,9 @@ QWidget* StatisticsPage::BuildView(View& view, const Names& names, int bandWidth
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(save);
+    controls->addLayout(buttons);
+    buttons = new QHBoxLayout;
+    buttons->addWidget(saveCsv);
     controls->addLayout(buttons);
     controls->addStretch();
 

@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/format.h"
+#include "analysis/resource.h"
 #include "cli/analysis_session.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -25,6 +27,7 @@ namespace {
 struct ReportOptions {
     int kind = 0;
     bool protocol5 = false;
+    bool resource = false;
     std::string rows;
     std::string ini;
     std::string output;
@@ -67,8 +70,8 @@ PeriodFieldTexts IntervalTexts(DateTime start, DateTime end, const LocaleFormat&
 
 int Run(const AnalysisOptions& options, const ReportOptions& report) {
     int exitCode = kExitOk;
-    if (report.protocol5 == (report.kind != 0))
-        return PrintError("Укажите либо --kind 1..5, либо --protocol5", kExitUsage);
+    if (int(report.protocol5) + int(report.resource) + int(report.kind != 0) != 1)
+        return PrintError("Укажите одно из: --kind 1..5, --protocol5, --resource", kExitUsage);
     if (!CheckPeriodArguments(report.period, exitCode))
         return exitCode;
     std::vector<std::filesystem::path> inputs{options.file};
@@ -101,6 +104,7 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
     ReportContext ctx{session->results(), session->image(), specialist.value(), "KOVL",
                       session->locale(),  nullptr};
     PeriodView view;
+    std::optional<ResourceAssessment> resource;
     DocumentChoice choice;
     std::string rows = report.rows;
     if (report.protocol5) {
@@ -112,6 +116,11 @@ int Run(const AnalysisOptions& options, const ReportOptions& report) {
         const auto start = *ParseDateTimeArgument(report.period.from);
         const auto end = *ParseDateTimeArgument(report.period.to);
         choice = IntervalTexts(start, end, session->locale());
+    } else if (report.resource) {
+        // The whole recorded life, never the combination with a previous file.
+        resource = AssessSessionResource(*session);
+        ctx.resource = &*resource;
+        choice = ReportKind::Resource;
     } else {
         choice = static_cast<ReportKind>(report.kind);
         if (rows.empty())
@@ -144,6 +153,7 @@ void AddReportCommand(CLI::App& app, int& exitCode) {
     command->add_option("--kind", report->kind, "1..4 protocol No 1..4, 5 the journal")
         ->check(CLI::Range(1, 5));
     command->add_flag("--protocol5", report->protocol5, "Protocol No 5 of an interval");
+    command->add_flag("--resource", report->resource, "The remaining-resource assessment");
     AddPeriodOptions(*command, report->period, false);
     command->add_option("--rows", report->rows, "Row limit, as typed into the dialog");
     command->add_option("--ini", report->ini, "Settings file with the \"Naladchik\" section");

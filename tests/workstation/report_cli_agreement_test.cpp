@@ -116,6 +116,26 @@ class ReportCliAgreementTest : public QObject {
             saved.contains(QByteArray::fromStdString(Utf8ToCp1251("<U>№ 17 &lt;от 2021&gt;</U>"))));
     }
 
+    // The sample as the previous inspection read it: 45 minutes, 60 cycles and some load earlier.
+    QString WritePreviousFile() {
+        std::unique_ptr<RecorderImage> previous = std::make_unique<RecorderImage>();
+        if (!LoadDataFile(P(samplePath_), *previous))
+            return {};
+        const auto reading =
+            TimestampToDateTime(ReadTimestamp(previous->page(kServicePage), kDateOfReadingOffset));
+        if (!reading.ok())
+            return {};
+        WriteTimestamp(previous->page(kServicePage), kDateOfReadingOffset,
+                       TimestampFromDateTime(reading.value() - 45));
+        StatisticsHeader header = DecodeStatisticsHeader(previous->page(kStatisticsPage));
+        header.cycleCount -= 60;
+        header.totalWorkMinutes -= 500;
+        header.totalLoad[0] *= 0.8f;
+        EncodeStatisticsHeader(header, previous->page(kStatisticsPage));
+        const QString previousPath = Path(QStringLiteral("previous.bbu"));
+        return SaveDataFile(P(previousPath), *previous) ? previousPath : QString();
+    }
+
     void OpenWindow(const QString& dataFile) {
         window_ = std::make_unique<MainWindow>(ParseCommandLine({dataFile}),
                                                P(Path(QStringLiteral("KOVL"))));
@@ -175,22 +195,39 @@ class ReportCliAgreementTest : public QObject {
                                 QString::number(kind), QStringLiteral("--rows"), typedRows});
     }
 
+    // The resource assessment asks no row limit and always covers the whole recorded life,
+    // so the CLI's document is the window's with or without the previous file.
+    void resourceDocumentIsTheCliDocument() {
+        OpenWindow(samplePath_);
+        if (QTest::currentTestFailed())
+            return;
+        const QString target = Path(QStringLiteral("resource.html"));
+        prompt_->saveFiles.push_back(target);
+        const int kind = static_cast<int>(ReportKind::Resource);
+        test::Find<QAction>(window_.get(), qPrintable(QStringLiteral("MenuItem3%1").arg(kind)))
+            ->trigger();
+        QVERIFY(prompt_->textCaptions.isEmpty());
+        const QByteArray saved = ReadAll(target);
+        QVERIFY2(saved.startsWith("<!DOCTYPE HTML PUBLIC"), saved.left(80).constData());
+        for (const QStringList& extra :
+             {QStringList{}, QStringList{QStringLiteral("--previous"), WritePreviousFile()}}) {
+            const QString written = Path(QStringLiteral("cli.html"));
+            QFile::remove(written);
+            const CliRun run = RunCli(
+                QStringList{QStringLiteral("report"), samplePath_, QStringLiteral("--resource"),
+                            QStringLiteral("--ini"), iniPath_, QStringLiteral("--locale"),
+                            QStringLiteral("system"), QStringLiteral("-o"), written} +
+                extra);
+            QCOMPARE(run.exitCode, 0);
+            const QByteArray document = ReadAll(written);
+            QVERIFY2(document == saved, Difference(saved, document).constData());
+        }
+    }
+
     // The window combined with the previous inspection's file, against --previous.
     void combinedDocumentIsTheCliDocument() {
-        std::unique_ptr<RecorderImage> previous = std::make_unique<RecorderImage>();
-        QVERIFY(LoadDataFile(P(samplePath_), *previous));
-        const auto reading =
-            TimestampToDateTime(ReadTimestamp(previous->page(kServicePage), kDateOfReadingOffset));
-        QVERIFY(reading.ok());
-        WriteTimestamp(previous->page(kServicePage), kDateOfReadingOffset,
-                       TimestampFromDateTime(reading.value() - 45));
-        StatisticsHeader header = DecodeStatisticsHeader(previous->page(kStatisticsPage));
-        header.cycleCount -= 60;
-        header.totalWorkMinutes -= 500;
-        header.totalLoad[0] *= 0.8f;
-        EncodeStatisticsHeader(header, previous->page(kStatisticsPage));
-        const QString previousPath = Path(QStringLiteral("previous.bbu"));
-        QVERIFY(SaveDataFile(P(previousPath), *previous));
+        const QString previousPath = WritePreviousFile();
+        QVERIFY(!previousPath.isEmpty());
 
         OpenWindow(samplePath_);
         if (QTest::currentTestFailed())

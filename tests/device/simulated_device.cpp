@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/page_exchanges.h"
 #include "protocol/replies.h"
 
 namespace kovl::test {
@@ -80,6 +81,7 @@ void SimulatedDevice::Receive(ConstBytes bytes, InMemoryLink& self) {
     RunTicks();
     Reaction reaction;
     std::optional<std::uint16_t> storedPage;
+    bool statusRequest = false;
     if (simulator_->HasPendingWrite() && awaitingBlock_) {
         reaction = awaitingBlock_->second;
         storedPage = awaitingBlock_->first.page;
@@ -87,6 +89,7 @@ void SimulatedDevice::Receive(ConstBytes bytes, InMemoryLink& self) {
     } else if (const auto request = ParseRequestHeader(bytes)) {
         const std::size_t earlier = CountOf(request->function, request->subCode, request->page);
         requests_.push_back({clock_.Now(), *request});
+        statusRequest = request->function == kFunctionStatus;
         reaction = plan ? plan(*request, earlier) : Reaction{};
         if (request->function == kFunctionWrite)
             awaitingBlock_ = std::make_pair(*request, reaction);
@@ -95,7 +98,18 @@ void SimulatedDevice::Receive(ConstBytes bytes, InMemoryLink& self) {
     wire.monotonicMs = clock_.Now().count();
     wire.dateTime = FixedDate;
     std::vector<std::uint8_t> replies;
+    std::optional<PageBytes> kept;
+    if (keepsPages && storedPage && *storedPage < kPageCount) {
+        kept.emplace();
+        std::copy_n(image_->page(*storedPage).begin(), kPageSize, kept->begin());
+    }
     (void)simulator_->HandleReadEvent(kClient, bytes, wire, replies);
+    if (kept)
+        std::copy(kept->begin(), kept->end(), image_->page(*storedPage).begin());
+    if (statusRequest && status) {
+        const auto reply = StatusReply(*status);
+        replies.assign(reply.begin(), reply.end());
+    }
     // Acknowledged, but one byte stored otherwise.
     if (reaction.answer == Answer::StoresWrongly && storedPage && *storedPage < kPageCount)
         image_->page(*storedPage)[17] ^= 0x40;

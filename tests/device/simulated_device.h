@@ -17,6 +17,7 @@
 #include "model/recorder_image.h"
 #include "protocol/in_memory_link.h"
 #include "protocol/request_frames.h"
+#include "protocol/status_record.h"
 #include "simulator/device_simulator.h"
 #include "tests/protocol/scripted_reaction.h"
 
@@ -43,6 +44,11 @@ class SimulatedDevice {
 
     // `earlier`: requests with the same function, page and sub-code before this one.
     std::function<Reaction(const ParsedRequest& request, std::size_t earlier)> plan;
+
+    // Writes are answered as the plan says but not stored: the page stays as it was.
+    bool keepsPages = false;
+    // Status requests answered with this record instead of the model's.
+    std::optional<StatusRecordBytes> status;
 
     const std::vector<SeenRequest>& requests() const { return requests_; }
     std::vector<SeenRequest> RequestsOf(std::uint8_t function) const;

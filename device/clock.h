@@ -9,19 +9,25 @@
 
 namespace kovl::device {
 
+// A moment on the session's clock. Finer than the protocol's milliseconds, so a pause of 2 ms is
+// 2 ms, not whatever remains of the millisecond in which it began.
+using Moment = std::chrono::microseconds;
+
 class Clock {
   public:
     virtual ~Clock() = default;
     // Only differences count.
-    virtual Milliseconds Now() const = 0;
+    virtual Moment Now() const = 0;
 };
 
-// Milliseconds since it was made.
+// Since it was made.
 class SteadyClock final : public Clock {
   public:
-    Milliseconds Now() const override {
-        return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start_);
+    Moment Now() const override {
+        return std::chrono::duration_cast<Moment>(std::chrono::steady_clock::now() - start_);
     }
+    // The steady clock's time point of `moment`.
+    std::chrono::steady_clock::time_point At(Moment moment) const { return start_ + moment; }
 
   private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -30,7 +36,7 @@ class SteadyClock final : public Clock {
 class VirtualClockSource final : public Clock {
   public:
     explicit VirtualClockSource(const VirtualClock& clock) : clock_(clock) {}
-    Milliseconds Now() const override { return clock_.Now(); }
+    Moment Now() const override { return clock_.Now(); }
 
   private:
     const VirtualClock& clock_;

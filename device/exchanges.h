@@ -30,10 +30,10 @@ Answer AnswerOf(const Status& status);
 class Exchanges {
   public:
     // `note(answer, startedAt)` after every exchange.
-    using Note = std::function<void(Answer, Milliseconds startedAt)>;
+    using Note = std::function<void(Answer, Moment startedAt)>;
     Exchanges(Link& link, const Clock& clock, Note note);
 
-    Milliseconds Now() const { return clock_.Now(); }
+    Moment Now() const { return clock_.Now(); }
 
     Outcome<PageBytes> ReadBlock(std::size_t page);
     // Written, acknowledged and read back (protocol's WriteSettingsBlock).
@@ -48,7 +48,7 @@ class Exchanges {
     Status KeepAlive();
 
   private:
-    template <class T> Outcome<T> Noted(Milliseconds startedAt, Outcome<T> outcome) {
+    template <class T> Outcome<T> Noted(Moment startedAt, Outcome<T> outcome) {
         note_(outcome ? Answer::Answered : AnswerOf(Status(outcome.failure())), startedAt);
         return outcome;
     }

@@ -29,7 +29,7 @@ class StepContext {
     StepContext(Exchanges& exchanges, Poster post) : exchanges_(exchanges), post_(std::move(post)) {}
 
     Exchanges& exchanges() { return exchanges_; }
-    Milliseconds Now() const { return exchanges_.Now(); }
+    Moment Now() const { return exchanges_.Now(); }
     // Runs `delivery` once the step is over.
     void Post(Delivery delivery) { post_(std::move(delivery)); }
     const Poster& poster() const { return post_; }
@@ -44,7 +44,7 @@ class StepContext {
 class Operation {
   public:
     // The moment of the next step; none when the operation is over.
-    using Next = std::optional<Milliseconds>;
+    using Next = std::optional<Moment>;
 
     virtual ~Operation() = default;
     virtual Next Step(StepContext& context) = 0;

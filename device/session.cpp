@@ -85,7 +85,7 @@ bool Session::ServiceModeMayRemain(const std::string& address) const {
 }
 
 void Session::LockPanel(Milliseconds duration) {
-    const Milliseconds until = clock_.Now() + duration;
+    const Moment until = clock_.Now() + duration;
     if (!panelLockedUntil_ || until > *panelLockedUntil_)
         panelLockedUntil_ = until;
     UpdateCountdown(clock_.Now());
@@ -101,7 +101,7 @@ int Session::panelSecondsLeft() const {
     if (!panelLocked())
         return 0;
     const auto left = (*panelLockedUntil_ - clock_.Now()).count();
-    return static_cast<int>((left + 999) / 1000);
+    return static_cast<int>((left + 999999) / 1000000);
 }
 
 Outcome<OperationId> Session::Start(std::unique_ptr<Operation> operation) {
@@ -139,7 +139,7 @@ void Session::Cancel(OperationId id) {
 
 SubscriptionId Session::Subscribe(StatusSubscription subscription) {
     const SubscriptionId id = ++nextId_;
-    const Milliseconds due = clock_.Now() + subscription.interval;
+    const Moment due = clock_.Now() + subscription.interval;
     subscriptions_[id] = Subscription{std::move(subscription), due};
     return id;
 }
@@ -199,10 +199,10 @@ void Session::Emit(SessionEvent event) {
 
 Exchanges Session::MakeExchanges() {
     return Exchanges(*link_, clock_,
-                     [this](Answer answer, Milliseconds startedAt) { Note(answer, startedAt); });
+                     [this](Answer answer, Moment startedAt) { Note(answer, startedAt); });
 }
 
-void Session::Note(Answer answer, Milliseconds startedAt) {
+void Session::Note(Answer answer, Moment startedAt) {
     switch (answer) {
     case Answer::Answered:
         firstUnanswered_.reset();
@@ -223,7 +223,7 @@ void Session::Note(Answer answer, Milliseconds startedAt) {
     }
 }
 
-void Session::OnTick(Milliseconds now) {
+void Session::OnTick(Moment now) {
     if (inStep_)
         return;
     if (flushing_) {
@@ -253,10 +253,10 @@ void Session::OnTick(Milliseconds now) {
     Flush();
 }
 
-std::optional<Milliseconds> Session::NextWakeUp() const {
-    const Milliseconds now = clock_.Now();
-    std::optional<Milliseconds> next;
-    auto consider = [&next](Milliseconds moment) {
+std::optional<Moment> Session::NextWakeUp() const {
+    const Moment now = clock_.Now();
+    std::optional<Moment> next;
+    auto consider = [&next](Moment moment) {
         if (!next || moment < *next)
             next = moment;
     };
@@ -265,7 +265,7 @@ std::optional<Milliseconds> Session::NextWakeUp() const {
     if (panelLocked()) {
         // The countdown moves at every whole second.
         const auto left = (*panelLockedUntil_ - now).count();
-        consider(now + Milliseconds{(left - 1) % 1000 + 1});
+        consider(now + Moment{(left - 1) % 1000000 + 1});
     } else if (countdownShown_ != 0) {
         consider(now);
     }
@@ -285,8 +285,8 @@ std::optional<Milliseconds> Session::NextWakeUp() const {
     return next;
 }
 
-void Session::RunTimers(Milliseconds now) {
-    std::vector<std::pair<Milliseconds, TimerId>> due;
+void Session::RunTimers(Moment now) {
+    std::vector<std::pair<Moment, TimerId>> due;
     for (const auto& [id, timer] : timers_)
         if (timer.due <= now)
             due.emplace_back(timer.due, id);
@@ -300,10 +300,10 @@ void Session::RunTimers(Milliseconds now) {
     }
 }
 
-void Session::UpdateCountdown(Milliseconds now) {
+void Session::UpdateCountdown(Moment now) {
     int left = 0;
     if (panelLockedUntil_ && now < *panelLockedUntil_)
-        left = static_cast<int>(((*panelLockedUntil_ - now).count() + 999) / 1000);
+        left = static_cast<int>(((*panelLockedUntil_ - now).count() + 999999) / 1000000);
     else
         panelLockedUntil_.reset();
     if (left == countdownShown_)
@@ -338,11 +338,11 @@ void Session::RunStep() {
     AfterExchange();
 }
 
-std::optional<SubscriptionId> Session::DueSubscription(Milliseconds now) const {
+std::optional<SubscriptionId> Session::DueSubscription(Moment now) const {
     if (!authorised())
         return std::nullopt;
     std::optional<SubscriptionId> earliest;
-    Milliseconds earliestDue{0};
+    Moment earliestDue{0};
     for (const auto& [id, subscription] : subscriptions_)
         if (subscription.due <= now && (!earliest || subscription.due < earliestDue)) {
             earliest = id;
@@ -374,7 +374,7 @@ void Session::RunPoll(SubscriptionId id) {
     AfterExchange();
 }
 
-bool Session::KeepAliveDue(Milliseconds now) {
+bool Session::KeepAliveDue(Moment now) {
     if (!connected() || now < keepAliveDue_)
         return false;
     if (!authorised() || panelLocked()) {
@@ -387,7 +387,7 @@ bool Session::KeepAliveDue(Milliseconds now) {
     return !busy();
 }
 
-void Session::SendKeepAliveNow(Milliseconds now) {
+void Session::SendKeepAliveNow(Moment now) {
     Exchanges exchanges = MakeExchanges();
     inStep_ = true;
     const Status sent = exchanges.KeepAlive();

@@ -128,10 +128,10 @@ class Session {
 
     // Runs what is due at `now`: the timers, then one exchange (a step, a poll or the
     // keep-alive). Does nothing while called from inside an exchange.
-    void OnTick(Milliseconds now);
+    void OnTick(Moment now);
     void OnTick() { OnTick(clock_.Now()); }
     // When OnTick has something to do next; none: nothing is scheduled.
-    std::optional<Milliseconds> NextWakeUp() const;
+    std::optional<Moment> NextWakeUp() const;
     // An exchange is in progress (OnTick would do nothing).
     bool inStep() const { return inStep_; }
 
@@ -139,35 +139,35 @@ class Session {
     struct Job {
         OperationId id = 0;
         std::unique_ptr<Operation> operation;
-        Milliseconds due{0};
+        Moment due{0};
         bool cancelled = false;
     };
     struct Subscription {
         StatusSubscription subscription;
-        Milliseconds due{0};
+        Moment due{0};
     };
     struct Timer {
-        Milliseconds due{0};
+        Moment due{0};
         Delivery delivery;
     };
 
     Exchanges MakeExchanges();
-    void Note(Answer answer, Milliseconds startedAt);
+    void Note(Answer answer, Moment startedAt);
     void Post(Delivery delivery);
     void Flush();
     void Emit(SessionEvent event);
-    void RunTimers(Milliseconds now);
+    void RunTimers(Moment now);
     void RunStep();
     void RunPoll(SubscriptionId id);
-    bool KeepAliveDue(Milliseconds now);
-    void SendKeepAliveNow(Milliseconds now);
-    void UpdateCountdown(Milliseconds now);
+    bool KeepAliveDue(Moment now);
+    void SendKeepAliveNow(Moment now);
+    void UpdateCountdown(Moment now);
     void AfterExchange();
     void EndLink(const Failure& why, ConnectionState next);
     void EnterLinkLost();
     void FinishDisconnect();
     void AbandonAll(const Failure& why);
-    std::optional<SubscriptionId> DueSubscription(Milliseconds now) const;
+    std::optional<SubscriptionId> DueSubscription(Moment now) const;
 
     const Clock& clock_;
     SessionTimings timings_;
@@ -187,9 +187,9 @@ class Session {
     bool flushing_ = false;
     bool lostPending_ = false;
     bool disconnectPending_ = false;
-    std::optional<Milliseconds> firstUnanswered_;
-    Milliseconds keepAliveDue_{0};
-    std::optional<Milliseconds> panelLockedUntil_;
+    std::optional<Moment> firstUnanswered_;
+    Moment keepAliveDue_{0};
+    std::optional<Moment> panelLockedUntil_;
     int countdownShown_ = 0;
     bool inServiceMode_ = false;
     std::optional<std::string> serviceModeLostAt_;

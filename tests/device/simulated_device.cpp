@@ -140,10 +140,12 @@ bool SessionBench::RunUntil(const std::function<bool()>& done, Milliseconds limi
         if (now >= end)
             return false;
         const auto next = session.NextWakeUp();
-        Milliseconds target = next ? std::max(*next, now) : end;
-        if (target <= now)
+        // The virtual clock moves in whole milliseconds.
+        Milliseconds target =
+            next ? std::max(std::chrono::ceil<Milliseconds>(*next), now) : end;
+        if (target <= now && next && *next <= now)
             continue;
-        target = std::min({target, end, device.nextTick()});
+        target = std::min({std::max(target, now + Milliseconds{1}), end, device.nextTick()});
         device.clock().AdvanceTo(target);
     }
     return false;

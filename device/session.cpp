@@ -25,6 +25,7 @@ Session::~Session() {
 void Session::SetTimings(const SessionTimings& timings) {
     timings_ = timings;
     keepAliveDue_ = std::min(keepAliveDue_, clock_.Now() + timings_.keepAlive);
+    ScheduleChanged();
 }
 
 bool Session::connected() const {
@@ -44,6 +45,7 @@ void Session::Attach(std::unique_ptr<Link> link, std::string address) {
     keepAliveDue_ = clock_.Now() + timings_.keepAlive;
     Emit({SessionEvent::Kind::StateChanged, std::nullopt, 0});
     Flush();
+    ScheduleChanged();
 }
 
 void Session::SetAuthorised(bool authorised) {
@@ -56,6 +58,7 @@ void Session::SetAuthorised(bool authorised) {
     state_ = next;
     Emit({SessionEvent::Kind::StateChanged, std::nullopt, 0});
     Flush();
+    ScheduleChanged();
 }
 
 void Session::Disconnect() {
@@ -91,6 +94,7 @@ void Session::LockPanel(Milliseconds duration) {
     UpdateCountdown(clock_.Now());
     if (!inStep_)
         Flush();
+    ScheduleChanged();
 }
 
 bool Session::panelLocked() const {
@@ -112,35 +116,25 @@ Outcome<OperationId> Session::Start(std::unique_ptr<Operation> operation) {
         return LinkBusy();
     const OperationId id = ++nextId_;
     queue_.push_back(Job{id, std::move(operation), clock_.Now(), false});
+    ScheduleChanged();
     return id;
 }
 
 void Session::Cancel(OperationId id) {
-    if (current_ && current_->id == id) {
-        if (inStep_) {
-            current_->cancelled = true;
-            return;
-        }
-        current_->operation->Abandon(OperationCancelled(), [this](Delivery d) { Post(std::move(d)); });
-        current_.reset();
-        Flush();
-        return;
-    }
-    const auto queued = std::find_if(queue_.begin(), queue_.end(),
-                                     [id](const Job& job) { return job.id == id; });
-    if (queued == queue_.end())
-        return;
-    std::unique_ptr<Operation> operation = std::move(queued->operation);
-    queue_.erase(queued);
-    operation->Abandon(OperationCancelled(), [this](Delivery d) { Post(std::move(d)); });
-    if (!inStep_)
-        Flush();
+    // Taken at the next tick: never from inside an exchange, and the caller hears of it later.
+    if (current_ && current_->id == id)
+        current_->cancelled = true;
+    for (Job& job : queue_)
+        if (job.id == id)
+            job.cancelled = true;
+    ScheduleChanged();
 }
 
 SubscriptionId Session::Subscribe(StatusSubscription subscription) {
     const SubscriptionId id = ++nextId_;
     const Moment due = clock_.Now() + subscription.interval;
     subscriptions_[id] = Subscription{std::move(subscription), due};
+    ScheduleChanged();
     return id;
 }
 
@@ -151,6 +145,7 @@ void Session::Unsubscribe(SubscriptionId id) {
 TimerId Session::After(Milliseconds delay, Delivery delivery) {
     const TimerId id = ++nextId_;
     timers_[id] = Timer{clock_.Now() + std::max(delay, Milliseconds{0}), std::move(delivery)};
+    ScheduleChanged();
     return id;
 }
 
@@ -166,6 +161,11 @@ ListenerId Session::Listen(std::function<void(const SessionEvent&)> listener) {
 
 void Session::StopListening(ListenerId id) {
     listeners_.erase(id);
+}
+
+void Session::ScheduleChanged() {
+    if (scheduleObserver_ && !inStep_)
+        scheduleObserver_();
 }
 
 void Session::Post(Delivery delivery) {
@@ -236,6 +236,7 @@ void Session::OnTick(Moment now) {
     RunTimers(now);
     UpdateCountdown(now);
     if (connected()) {
+        DropCancelled();
         if (!current_ && !queue_.empty()) {
             current_ = std::move(queue_.front());
             queue_.pop_front();
@@ -253,6 +254,22 @@ void Session::OnTick(Moment now) {
     Flush();
 }
 
+void Session::DropCancelled() {
+    auto post = [this](Delivery d) { Post(std::move(d)); };
+    if (current_ && current_->cancelled) {
+        current_->operation->Abandon(OperationCancelled(), post);
+        current_.reset();
+    }
+    for (auto job = queue_.begin(); job != queue_.end();) {
+        if (!job->cancelled) {
+            ++job;
+            continue;
+        }
+        job->operation->Abandon(OperationCancelled(), post);
+        job = queue_.erase(job);
+    }
+}
+
 std::optional<Moment> Session::NextWakeUp() const {
     const Moment now = clock_.Now();
     std::optional<Moment> next;
@@ -260,6 +277,12 @@ std::optional<Moment> Session::NextWakeUp() const {
         if (!next || moment < *next)
             next = moment;
     };
+    // While a delivery runs only the keep-alive can go (see OnTick).
+    if (flushing_) {
+        if (authorised())
+            consider(keepAliveDue_);
+        return next;
+    }
     for (const auto& [id, timer] : timers_)
         consider(timer.due);
     if (panelLocked()) {
@@ -274,7 +297,7 @@ std::optional<Moment> Session::NextWakeUp() const {
     if (!connected())
         return next;
     if (current_) {
-        consider(current_->due);
+        consider(current_->cancelled ? now : current_->due);
     } else if (!queue_.empty()) {
         consider(now);
     } else if (authorised()) {

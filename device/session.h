@@ -110,7 +110,8 @@ class Session {
 
     // Queued behind the operation in progress; refused when not connected or the queue is full.
     Outcome<OperationId> Start(std::unique_ptr<Operation> operation);
-    // The operation ends with "Операция отменена" (after its exchange in progress, if any).
+    // The operation ends with "Операция отменена" at the next tick (after its exchange in
+    // progress, if any).
     void Cancel(OperationId id);
     // An operation runs or waits.
     bool busy() const { return current_ || !queue_.empty(); }
@@ -125,6 +126,10 @@ class Session {
 
     ListenerId Listen(std::function<void(const SessionEvent&)> listener);
     void StopListening(ListenerId id);
+
+    // Told whenever something new may be due (an operation started, a timer set): the driver
+    // of OnTick looks at NextWakeUp again. Never told from inside an exchange.
+    void SetScheduleObserver(std::function<void()> observer) { scheduleObserver_ = std::move(observer); }
 
     // Runs what is due at `now`: the timers, then one exchange (a step, a poll or the
     // keep-alive). Does nothing while called from inside an exchange.
@@ -155,6 +160,7 @@ class Session {
     void Note(Answer answer, Moment startedAt);
     void Post(Delivery delivery);
     void Flush();
+    void ScheduleChanged();
     void Emit(SessionEvent event);
     void RunTimers(Moment now);
     void RunStep();
@@ -167,6 +173,7 @@ class Session {
     void EnterLinkLost();
     void FinishDisconnect();
     void AbandonAll(const Failure& why);
+    void DropCancelled();
     std::optional<SubscriptionId> DueSubscription(Moment now) const;
 
     const Clock& clock_;
@@ -181,6 +188,7 @@ class Session {
     std::map<TimerId, Timer> timers_;
     std::map<ListenerId, std::function<void(const SessionEvent&)>> listeners_;
     std::deque<Delivery> outbox_;
+    std::function<void()> scheduleObserver_;
     std::uint64_t nextId_ = 0;
 
     bool inStep_ = false;

@@ -40,6 +40,7 @@ class ClockSheet : public QWidget {
     EditorHost& host_;
     QTimer timer_;
     std::function<QDateTime()> now_;
+    bool reading_ = false;
     QLineEdit* deviceTime_ = nullptr;
     QLineEdit* deviceDate_ = nullptr;
     QLineEdit* computerTime_ = nullptr;

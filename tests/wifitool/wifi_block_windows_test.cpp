@@ -311,13 +311,15 @@ class WifiBlockWindowsTest : public QObject {
         WifiMainWindow& main = fixture.Make();
         QVERIFY(fixture.Connect(peer.port()));
         ServiceModeTimings timings;
-        timings.tickMs = 3600 * 1000;
+        timings.tick = Milliseconds{3600 * 1000};
         timings.afterEntry = Milliseconds{10};
         main.serviceMode().SetTimings(timings);
         Find<QPushButton>(&main, "serviceModeButton")->click();
         ServiceModeWindow& service = main.serviceMode();
-        QVERIFY(service.isVisible());
+        QTRY_VERIFY(service.isVisible());
+        const int ticks = service.ticks();
         service.Tick();
+        QTRY_VERIFY(service.ticks() > ticks);
         QVERIFY(service.width() <= 1366 && service.height() <= 740);
         QCOMPARE(Unnamed(&service), QStringList());
         QCOMPARE(Cut(&service), QStringList());

@@ -342,7 +342,7 @@ class WifiMainWindowTest : public QObject {
         window.session().setKeepAliveInterval(20);
         QVERIFY(fixture.Connect(peer.port()));
         QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) >= 1, 3000);
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         const auto& requests = peer.requests();
         std::size_t readiness = 0;
         for (std::size_t i = 0; i < requests.size(); ++i)

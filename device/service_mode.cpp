@@ -134,11 +134,12 @@ void ServiceMode::Leave() {
     state_->open = false;
     state_->leaving = true;
     Changed();
-    if (!wasOpen)
+    // With the link gone there is nothing to leave nor to wait for.
+    if (!wasOpen || !session_.connected())
         return;
     // Also holds off the keep-alive while the device settles.
     session_.LockPanel(kServicePanelLock);
-    if (!state_->entryFailed && session_.connected())
+    if (!state_->entryFailed)
         (void)session_.Start(MakeServiceCommand(LeaveServiceModeCommand(), true));
 }
 

@@ -415,6 +415,8 @@ void Session::SendKeepAliveNow(Moment now) {
     inStep_ = true;
     const Status sent = exchanges.KeepAlive();
     inStep_ = false;
+    if (sent)
+        ++keepAlivesSent_;
     keepAliveDue_ = now + timings_.keepAlive;
     // A keep-alive that cannot be sent means the connection is gone.
     if (!sent && sent.kind() != FailureKind::Busy && !disconnectPending_)

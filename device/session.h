@@ -139,6 +139,8 @@ class Session {
     std::optional<Moment> NextWakeUp() const;
     // An exchange is in progress (OnTick would do nothing).
     bool inStep() const { return inStep_; }
+    // Keep-alives sent on this session so far.
+    int keepAlivesSent() const { return keepAlivesSent_; }
 
   private:
     struct Job {
@@ -199,6 +201,7 @@ class Session {
     Moment keepAliveDue_{0};
     std::optional<Moment> panelLockedUntil_;
     int countdownShown_ = 0;
+    int keepAlivesSent_ = 0;
     bool inServiceMode_ = false;
     std::optional<std::string> serviceModeLostAt_;
 };

@@ -331,7 +331,11 @@ void LoadTuningWindow::Recalculate() {
             continue;
         }
         sensors_[k].nominal->setValue(points.value().nominal);
-        allAsked = Accept(static_cast<int>(k)) && allAsked;
+        if (!AcceptSensor(static_cast<int>(k))) {
+            // Not written: the panel shows the device's point again, not the computed one.
+            sensors_[k].nominal->setValue(tuning_.devicePoints(static_cast<int>(k)).nominal);
+            allAsked = false;
+        }
     }
     // A sensor that was not written may be recalculated again.
     if (!allAsked)
@@ -339,6 +343,11 @@ void LoadTuningWindow::Recalculate() {
 }
 
 bool LoadTuningWindow::Accept(int k) {
+    written_->clear();
+    return AcceptSensor(k);
+}
+
+bool LoadTuningWindow::AcceptSensor(int k) {
     if (tuning_.loadedMode() == 0 || k < 0 || k >= static_cast<int>(kTuningSensorCount))
         return false;
     const device::SensorPoints points = Shown(k);

@@ -65,6 +65,8 @@ class LoadTuningWindow : public QDialog {
     void SetExpanded(bool expanded);
     void UpdateSensor(int sensor);
     device::SensorPoints Shown(int sensor) const;
+    // The question, then the write of one sensor's points; false when not asked for.
+    bool AcceptSensor(int sensor);
     void ShowDevicePoints();
     void ShowModeLoaded();
     void ShowWritten(const device::SensorPoints& points, const Status& written,

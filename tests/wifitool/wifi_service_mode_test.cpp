@@ -15,6 +15,8 @@
 #include "model/mode_record.h"
 #include "model/normalisation_block.h"
 #include "protocol/qt/tcp_link.h"
+#include "protocol/status_record.h"
+#include "qtui/prompt.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/simulate_process.h"
@@ -351,6 +353,78 @@ class WifiServiceModeTest : public QObject {
         QVERIFY(!Find<QWidget>(&fixture.window(), "buttonPanel")->isEnabled());
         QVERIFY(fixture.window().session().panelLocked());
         QCOMPARE(service.liveText(), QString());
+        // The status says how long the panel waits, and counts down.
+        QCOMPARE(fixture.window().statusText(), QStringLiteral("Подождите 10 с…"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.window().statusText(), QStringLiteral("Подождите 9 с…"),
+                                  3000);
+    }
+
+    void thePointsAskFirstNamingTheSensorAndTheCode() {
+        FaultPeer peer(*test::TuningImage(1));
+        StatusRecord record;
+        record.adc = {12345, 0, 0, 0};
+        peer.status = EncodeStatusRecord(record);
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer, true);
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
+        fixture.prompt.confirmations = {false};
+        Find<QPushButton>(&service, "bNol")->click();
+        QCOMPARE(fixture.prompt.confirmationTexts,
+                 QStringList{QStringLiteral("Записать в прибор: Датчик 1, 0 % = 12345?")});
+        QCOMPARE(fixture.prompt.confirmationCaptions, QStringList{QStringLiteral("Внимание!")});
+        QVERIFY(TickThrough(service));
+        QVERIFY(!Took(peer, 1)); // No: nothing stored
+
+        fixture.prompt.confirmations = {true};
+        Find<QPushButton>(&service, "bNominal")->click();
+        QCOMPARE(fixture.prompt.confirmationTexts.last(),
+                 QStringLiteral("Записать в прибор: Датчик 1, 100 % = 12345?"));
+        QVERIFY(TickThrough(service));
+        QVERIFY(Took(peer, 2));
+    }
+
+    void aLinkLostInServiceModeSaysSoAndTheNextConnectionOffersToLeaveIt() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
+        // The device goes while the window is open.
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Close} : Reaction{};
+        };
+        service.Tick();
+        const QString said = QStringLiteral(
+            "Связь с прибором потеряна. Прибор может остаться в служебном режиме.");
+        QTRY_COMPARE(fixture.prompt.messages, QStringList{said});
+        QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("KOVL-Online Wi-Fi")});
+        QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
+        QCOMPARE(fixture.window().statusText(), said);
+        // The window stays, stopped: no code shown as live, nothing to press.
+        QVERIFY(service.isVisible());
+        QCOMPARE(service.liveText(), QStringLiteral("Нет связи"));
+        QVERIFY(!Find<QPushButton>(&service, "bNol")->isEnabled());
+        QVERIFY(!service.ticking());
+        service.close();
+        QVERIFY(!fixture.window().panelLocked());
+
+        // Back to the same device: the leave command is offered before anything else.
+        peer.plan = nullptr;
+        const std::size_t before = Commands(peer).size();
+        fixture.prompt.confirmations = {true};
+        QVERIFY(fixture.Connect(peer.port()));
+        QCOMPARE(fixture.prompt.confirmationTexts.size(), 1);
+        QVERIFY(fixture.prompt.confirmationTexts.first().contains(
+            QStringLiteral("команду выхода из служебного режима")));
+        QTRY_COMPARE(Commands(peer).size(), before + 1);
+        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        QTRY_VERIFY(fixture.window().panelLocked());
+        QVERIFY(fixture.window().statusText().startsWith(QStringLiteral("Подождите ")));
+        // Asked once: the device has left it.
+        Find<QPushButton>(&fixture.window(), "connectButton")->click();
+        QVERIFY(fixture.Connect(peer.port()));
+        QCOMPARE(fixture.prompt.confirmationTexts.size(), 1);
     }
 
     void aCloseDuringATickLeavesOnceTheTickIsThrough() {
@@ -379,11 +453,11 @@ class WifiServiceModeTest : public QObject {
     }
 
   private:
-    ServiceModeWindow& Prepare(WifiFixture& fixture, FaultPeer& peer) {
+    ServiceModeWindow& Prepare(WifiFixture& fixture, FaultPeer& peer, bool confirm = false) {
         WifiMainWindow& main = fixture.Make();
         if (!fixture.Connect(peer.port()))
             qFatal("not connected");
-        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(confirm);
         main.serviceMode().SetTimings(FastTimings());
         return main.serviceMode();
     }

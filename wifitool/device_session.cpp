@@ -15,6 +15,15 @@ namespace {
 // Waits this short are slept out exactly: a timer's wake-up can be a millisecond late, which
 // over the 746 pauses of a whole read is a quarter of its time.
 constexpr device::Moment kExactWait = std::chrono::milliseconds{3};
+// The system's sleep overshoots by a tenth of a millisecond or so: the very end is spun.
+constexpr device::Moment kSpunEnd = std::chrono::microseconds{250};
+
+void WaitExactlyUntil(const device::SteadyClock& clock, device::Moment moment) {
+    const auto deadline = clock.At(moment);
+    std::this_thread::sleep_until(deadline - kSpunEnd);
+    while (std::chrono::steady_clock::now() < deadline) {
+    }
+}
 // Pending work (a leave command) given this many steps before a disconnect closes the link.
 constexpr int kStepsBeforeDisconnect = 8;
 
@@ -28,7 +37,7 @@ DeviceSession::DeviceSession(QObject* parent) : QObject(parent), session_(clock_
         if (wakeAt_) {
             const auto left = *wakeAt_ - clock_.Now();
             if (left > device::Moment{0} && left <= kExactWait)
-                std::this_thread::sleep_until(clock_.At(*wakeAt_));
+                WaitExactlyUntil(clock_, *wakeAt_);
         }
         Drive();
     });

@@ -102,6 +102,7 @@ void ServiceMode::StartEntry() {
         EntryDone(false, true);
         return;
     }
+    running_ = started.value();
     entering_ = true;
 }
 
@@ -137,6 +138,9 @@ void ServiceMode::Leave() {
     // With the link gone there is nothing to leave nor to wait for.
     if (!wasOpen || !session_.connected())
         return;
+    // A tick or an entry waiting out a pause ends now; the leave command follows it.
+    if (running_ != 0)
+        session_.Hurry(running_);
     // Also holds off the keep-alive while the device settles.
     session_.LockPanel(kServicePanelLock);
     if (!state_->entryFailed)
@@ -171,6 +175,8 @@ void ServiceMode::StartTick() {
         state_, timings_, std::move(sinks),
         lifetime_.Guard([this](const TickEnd& end) { TickDone(end.restart, end.enterAgain); })));
     tickRunning_ = started.ok();
+    if (started)
+        running_ = started.value();
 }
 
 void ServiceMode::TickDone(bool restart, bool enterAgain) {

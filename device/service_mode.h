@@ -144,6 +144,8 @@ class ServiceMode {
     Lifetime lifetime_;
     ListenerId listener_ = 0;
     TimerId tickTimer_ = 0;
+    // The entry or tick under way, hurried when the window closes.
+    OperationId running_ = 0;
     bool tickRunning_ = false;
     bool entering_ = false;
 };

@@ -130,6 +130,13 @@ void Session::Cancel(OperationId id) {
     ScheduleChanged();
 }
 
+void Session::Hurry(OperationId id) {
+    if (current_ && current_->id == id) {
+        current_->due = std::min(current_->due, clock_.Now());
+        ScheduleChanged();
+    }
+}
+
 SubscriptionId Session::Subscribe(StatusSubscription subscription) {
     const SubscriptionId id = ++nextId_;
     const Moment due = clock_.Now() + subscription.interval;

@@ -113,6 +113,9 @@ class Session {
     // The operation ends with "Операция отменена" at the next tick (after its exchange in
     // progress, if any).
     void Cancel(OperationId id);
+    // The next step of the operation in progress is due now: its caller has gone away, and a
+    // step that sees so ends at once instead of waiting out its pause.
+    void Hurry(OperationId id);
     // An operation runs or waits.
     bool busy() const { return current_ || !queue_.empty(); }
 

@@ -285,6 +285,20 @@ TEST(DeviceServiceMode, LeavingSendsTheLeaveCommandAndLocksThePanel) {
     EXPECT_EQ(Commands(s.bench.device).back(), (Command{1, 0, 0, 0}));
 }
 
+TEST(DeviceServiceMode, ClosingDuringThePauseAfterAPointLeavesAtOnce) {
+    ServiceBench s(test::DeviceTestImage(1));
+    ASSERT_TRUE(s.Open());
+    ASSERT_TRUE(s.Tick());
+    s.service.RequestZeroPoint();
+    s.service.TickNow();
+    ASSERT_TRUE(s.bench.RunUntil([&] { return Commands(s.bench.device).back().action == 1; }));
+    const Milliseconds point = s.bench.device.RequestsOf(kFunctionService).back().at;
+    s.service.Leave();
+    ASSERT_TRUE(s.bench.RunUntil([&] { return !s.bench.session.busy(); }));
+    EXPECT_EQ(Commands(s.bench.device).back(), (Command{1, 0, 0, 0}));
+    EXPECT_LT(s.bench.device.RequestsOf(kFunctionService).back().at - point, Milliseconds{100});
+}
+
 TEST(DeviceServiceMode, AnEntryThatFailsSaysSoAndLeavesWhatItEntered) {
     ServiceBench s(test::DeviceTestImage(1));
     s.bench.device.plan = [](const ParsedRequest& request, std::size_t) {

@@ -31,10 +31,9 @@ class PageRun : public Operation {
                 bool verifying) {
         if (!sinks_.progress)
             return;
-        context.Post([progress = sinks_.progress,
-                      value = RunProgress{done, total, std::move(repeat), verifying}] {
-            progress(value);
-        });
+        context.Post(
+            [progress = sinks_.progress,
+             value = RunProgress{done, total, std::move(repeat), verifying}] { progress(value); });
     }
     void Finish(StepContext& context, Outcome<SharedImage> outcome) {
         if (sinks_.done)
@@ -49,8 +48,8 @@ class PageRun : public Operation {
                                 : GaveUp(what, page, attempts_.requests(), failure));
             return std::nullopt;
         }
-        Report(context, done, total, PageRepeatText(page, attempts_.repeat(), attempts_.maxRepeats()),
-               verifying);
+        Report(context, done, total,
+               PageRepeatText(page, attempts_.repeat(), attempts_.maxRepeats()), verifying);
         return context.Now();
     }
 
@@ -104,8 +103,9 @@ class ImageWrite final : public PageRun {
 
     Next Step(StepContext& context) override {
         if (!image_ || !PagesInsideImage(first_, count_)) {
-            Finish(context, WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
-                                        PageContext(std::max(first_, kPageCount))));
+            Finish(context,
+                   WithContext(Failure{FailureKind::InvalidInput, kPageOutsideImageMessage},
+                               PageContext(std::max(first_, kPageCount))));
             return std::nullopt;
         }
         const std::size_t page = first_ + index_;

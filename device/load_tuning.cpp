@@ -214,10 +214,9 @@ bool LoadTuning::Polled(const Outcome<ReceivedStatus>& polled) {
 }
 
 void LoadTuning::LoadMode() {
-    auto started = session_.Start(std::make_unique<LoadModeStep>(lifetime_.Guard(
-        [this](const Outcome<ReceivedStatus>& status, const Outcome<PageBytes>& page) {
-            ModeLoaded(status, page);
-        })));
+    auto started = session_.Start(std::make_unique<LoadModeStep>(
+        lifetime_.Guard([this](const Outcome<ReceivedStatus>& status,
+                               const Outcome<PageBytes>& page) { ModeLoaded(status, page); })));
     if (!started)
         Say(started.failure());
 }
@@ -286,7 +285,8 @@ void LoadTuning::PageZeroRead(const Outcome<PageBytes>& read) {
 }
 
 void LoadTuning::Accept(const SensorPoints& points, const std::string& adjusterName) {
-    if (loadedMode_ == 0 || points.sensor < 0 || points.sensor >= static_cast<int>(kTuningSensorCount))
+    if (loadedMode_ == 0 || points.sensor < 0 ||
+        points.sensor >= static_cast<int>(kTuningSensorCount))
         return;
     auto started = session_.Start(std::make_unique<AcceptStep>(
         page0_, loadedMode_, points, adjusterName,
@@ -300,7 +300,8 @@ void LoadTuning::Accept(const SensorPoints& points, const std::string& adjusterN
 void LoadTuning::Written(const SensorPoints& points, const NormalisationPair& before,
                          const Status& written) {
     if (events_.written)
-        events_.written(points, written, written ? TuningWrittenText(points, before) : std::string());
+        events_.written(points, written,
+                        written ? TuningWrittenText(points, before) : std::string());
     // A write that failed leaves the panels with what the device holds.
     if (!written && events_.pointsShown)
         events_.pointsShown();

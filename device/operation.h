@@ -26,7 +26,8 @@ struct StepEffects {
 
 class StepContext {
   public:
-    StepContext(Exchanges& exchanges, Poster post) : exchanges_(exchanges), post_(std::move(post)) {}
+    StepContext(Exchanges& exchanges, Poster post)
+        : exchanges_(exchanges), post_(std::move(post)) {}
 
     Exchanges& exchanges() { return exchanges_; }
     Moment Now() const { return exchanges_.Now(); }

@@ -86,17 +86,17 @@ void ServiceMode::Enter() {
 void ServiceMode::StartEntry() {
     ServiceStepSinks sinks{lifetime_.Guard([this] { Changed(); }),
                            lifetime_.Guard([this](const Failure& failure) { Say(failure); })};
-    auto started = session_.Start(MakeServiceEntry(
-        state_, timings_, std::move(sinks), lifetime_.Guard([this](const EntryEnd& end) {
-            entering_ = false;
-            if (end.failed) {
-                EntryDone(false, true);
-                return;
-            }
-            if (end.startTick)
-                ScheduleTick(timings_.tick);
-            EntryDone(end.opened, false);
-        })));
+    auto started = session_.Start(MakeServiceEntry(state_, timings_, std::move(sinks),
+                                                   lifetime_.Guard([this](const EntryEnd& end) {
+                                                       entering_ = false;
+                                                       if (end.failed) {
+                                                           EntryDone(false, true);
+                                                           return;
+                                                       }
+                                                       if (end.startTick)
+                                                           ScheduleTick(timings_.tick);
+                                                       EntryDone(end.opened, false);
+                                                   })));
     if (!started) {
         state_->entryFailed = true;
         EntryDone(false, true);
@@ -224,10 +224,10 @@ void ServiceMode::SetRelays(std::uint8_t relayByte) {
     state_->relayByte = relayByte;
     // While a tick holds the link the command waits for it; the tick's own command carries the
     // new relay byte all the same.
-    (void)session_.Start(MakeServiceCommand(
-        ServiceModeCommand(static_cast<std::uint8_t>(state_->selected), ServiceAction::None,
-                           relayByte),
-        false));
+    (void)session_.Start(
+        MakeServiceCommand(ServiceModeCommand(static_cast<std::uint8_t>(state_->selected),
+                                              ServiceAction::None, relayByte),
+                           false));
 }
 
 } // namespace kovl::device

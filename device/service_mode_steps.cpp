@@ -41,9 +41,9 @@ class Entry final : public ServiceStep {
         ServiceModeState& state = *state_;
         if (!commandSent_) {
             state.lastStatus.reset();
-            const Status entered = context.exchanges().ServiceCommand(ServiceModeCommand(
-                static_cast<std::uint8_t>(state.selected), ServiceAction::None,
-                state.entryRelayByte));
+            const Status entered = context.exchanges().ServiceCommand(
+                ServiceModeCommand(static_cast<std::uint8_t>(state.selected), ServiceAction::None,
+                                   state.entryRelayByte));
             if (!entered)
                 return Finish(context, {false, true, false});
             context.effects().inServiceMode = true;
@@ -170,17 +170,16 @@ class Tick final : public ServiceStep {
         phase_ = Phase::Command;
         if (recalculation && state.HasSensor()) {
             const NormalisationPair pair = state.SelectedPoints();
-            const auto point = ServiceNominalPoint(pair.zero, pair.nominal,
-                                                   recalculation->nominalLoad,
-                                                   recalculation->realLoad);
+            const auto point = ServiceNominalPoint(
+                pair.zero, pair.nominal, recalculation->nominalLoad, recalculation->realLoad);
             PageBytes page0 = state.page0;
             Status stored = point ? StoreSensorPoints(page0, state.modeAtEntry + 1, state.selected,
                                                       pair.zero, point.value())
                                   : Status(point.failure());
             if (!stored) {
                 Message(context, stored.failure());
-            } else if (Status written = context.exchanges().WriteBlock(
-                           kNormalisationPage, page0, recalculation->adjusterName);
+            } else if (Status written = context.exchanges().WriteBlock(kNormalisationPage, page0,
+                                                                       recalculation->adjusterName);
                        !written) {
                 Message(context, written.failure());
                 // Not stored, but the device answered: the tick goes on.
@@ -201,8 +200,8 @@ class Tick final : public ServiceStep {
             state.point = ServiceAction::None;
         const ServiceAction action = state.point;
         state.point = ServiceAction::None;
-        const Status sent = context.exchanges().ServiceCommand(ServiceModeCommand(
-            static_cast<std::uint8_t>(state.selected), action, state.relayByte));
+        const Status sent = context.exchanges().ServiceCommand(
+            ServiceModeCommand(static_cast<std::uint8_t>(state.selected), action, state.relayByte));
         if (!sent)
             return Failed(context);
         context.effects().inServiceMode = true;

@@ -132,7 +132,9 @@ class Session {
 
     // Told whenever something new may be due (an operation started, a timer set): the driver
     // of OnTick looks at NextWakeUp again. Never told from inside an exchange.
-    void SetScheduleObserver(std::function<void()> observer) { scheduleObserver_ = std::move(observer); }
+    void SetScheduleObserver(std::function<void()> observer) {
+        scheduleObserver_ = std::move(observer);
+    }
 
     // Runs what is due at `now`: the timers, then one exchange (a step, a poll or the
     // keep-alive). Does nothing while called from inside an exchange.

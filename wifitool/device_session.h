@@ -60,8 +60,8 @@ class DeviceSession : public QObject {
 
     // `callback` wrapped so it does nothing once `context` is gone.
     template <class F> static auto Guarded(QObject* context, F callback) {
-        return [guard = QPointer<QObject>(context), callback = std::move(callback)](
-                   auto&&... arguments) {
+        return [guard = QPointer<QObject>(context),
+                callback = std::move(callback)](auto&&... arguments) {
             if (guard)
                 callback(std::forward<decltype(arguments)>(arguments)...);
         };

@@ -218,7 +218,9 @@ void DisplayBoard::done(int result) {
 
 void DisplayBoard::Tick() {
     auto started = session_.Start(std::make_unique<device::SingleStep<ReceivedStatus>>(
-        [](device::Exchanges& exchanges) { return exchanges.ReadStatus(StatusRequestMonitoring()); },
+        [](device::Exchanges& exchanges) {
+            return exchanges.ReadStatus(StatusRequestMonitoring());
+        },
         DeviceSession::Guarded(this, [this](const Outcome<ReceivedStatus>& polled) {
             if (!Polled(polled))
                 StopPolling();

@@ -214,8 +214,7 @@ void IdentificationSheetWidget::UpdateInstaller() {
 std::optional<std::int32_t> IdentificationSheetWidget::TypedDay(const QString& text) {
     const auto date = ParseShortDate(Utf8(text), host_.locale());
     if (!date) {
-        host_.Warn(
-                                    QString::fromUtf8(kNonExistentDateMessage));
+        host_.Warn(QString::fromUtf8(kNonExistentDateMessage));
         return std::nullopt;
     }
     return DayNumberFromDate(*date);
@@ -253,8 +252,7 @@ void IdentificationSheetWidget::InstallationDateEdited() {
     if (!day)
         return;
     if (!DeviceInstallationDateAcceptable(Passport(), *day)) {
-        host_.Warn(
-                                    QString::fromUtf8(kInstallerFieldsMessage));
+        host_.Warn(QString::fromUtf8(kInstallerFieldsMessage));
         return;
     }
     sheet_.passport.regSetupDay = *day;

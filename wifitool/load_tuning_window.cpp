@@ -323,8 +323,8 @@ void LoadTuningWindow::Recalculate() {
     for (std::size_t k = 0; k < kTuningSensorCount; ++k) {
         if (!winch->sensors[k])
             continue;
-        const auto points =
-            device::RescaledPoints(Shown(static_cast<int>(k)), deNominal_->value(), deReal_->value());
+        const auto points = device::RescaledPoints(Shown(static_cast<int>(k)), deNominal_->value(),
+                                                   deReal_->value());
         if (!points) {
             Warn(Q(points.message()));
             allAsked = false;
@@ -352,7 +352,8 @@ bool LoadTuningWindow::AcceptSensor(int k) {
         return false;
     const device::SensorPoints points = Shown(k);
     // The question names the sensor and what it gets.
-    if (!link_.ConfirmWrite(this, Q(device::TuningConfirmationText(points, tuning_.devicePoints(k)))))
+    if (!link_.ConfirmWrite(this,
+                            Q(device::TuningConfirmationText(points, tuning_.devicePoints(k)))))
         return false;
     tuning_.Accept(points, link_.AdjusterName());
     link_.session().Kick();

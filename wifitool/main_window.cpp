@@ -22,13 +22,13 @@
 #include "analysis/format.h"
 #include "config/otk_date.h"
 #include "config/widgets/form_fields.h"
+#include "device/service_mode_steps.h"
+#include "device/session_texts.h"
 #include "qtui/access_code.h"
 #include "qtui/looks.h"
 #include "qtui/program_folders.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
-#include "device/service_mode_steps.h"
-#include "device/session_texts.h"
 #include "wifitool/block_link.h"
 #include "wifitool/display_board.h"
 #include "wifitool/load_tuning_window.h"
@@ -91,8 +91,8 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
     const std::filesystem::path programFolder = ProgramFolder(executable);
     auto labels = [this](const QString& label) { SendLabel(label); };
     monitoring_ = new MonitoringWindow(
-        session_, {dataFolder_, programFolder}, [this] { return options_->pollInterval(); },
-        labels, this);
+        session_, {dataFolder_, programFolder}, [this] { return options_->pollInterval(); }, labels,
+        this);
     board_ = new DisplayBoard(session_, this);
     connect(board_, &QDialog::finished, this, [this] { SendLabel(QStringLiteral("Tablo")); });
     BuildDeviceWindows();

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "device/image_runs.h"
+#include "device/session.h"
 #include "model/outcome.h"
 #include "protocol/image_transfer.h"
 #include "protocol/qt/test_monitor_client.h"
 #include "wifitool/device_blocks.h"
 #include "wifitool/device_session.h"
 #include "wifitool/factory_mode.h"
-#include "device/image_runs.h"
-#include "device/session.h"
 #include "wifitool/labels.h"
 #include "wifitool/wifi_settings.h"
 

@@ -111,9 +111,8 @@ void WifiMainWindow::ReadRecorder() {
     if (!session_.authorised() || running_)
         return;
     StartRun(static_cast<int>(kPageCount),
-             device::MakeWholeRead(RunOptions(), RunSinks([this](const auto& read) {
-                                       ReadDone(read);
-                                   })));
+             device::MakeWholeRead(RunOptions(),
+                                   RunSinks([this](const auto& read) { ReadDone(read); })));
 }
 
 void WifiMainWindow::ReadDone(const Outcome<device::SharedImage>& read) {

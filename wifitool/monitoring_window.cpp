@@ -11,13 +11,13 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "device/session_texts.h"
 #include "model/atomic_file.h"
 #include "protocol/status_texts.h"
 #include "qtui/chart_widget.h"
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "reports/chart_metafile.h"
-#include "device/session_texts.h"
 #include "wifitool/device_session.h"
 #include "wifitool/label_files.h"
 #include "wifitool/message_boxes.h"

@@ -30,7 +30,8 @@ class TrafficLamp;
 inline constexpr const char* kMonitoringCaption = "Мониторинг работы прибора";
 inline constexpr const char* kChartTitle = "АЦП датчиков во времени";
 // The chart's title once the link is gone.
-inline constexpr const char* kChartStoppedTitle = "АЦП датчиков во времени (опрос остановлен: нет связи)";
+inline constexpr const char* kChartStoppedTitle =
+    "АЦП датчиков во времени (опрос остановлен: нет связи)";
 inline constexpr double kAdcAxisCentre = 16384;
 
 class MonitoringWindow : public QDialog {

@@ -53,8 +53,8 @@ ServiceModeWindow::ServiceModeWindow(BlockLink& link, LabelSink labels, QWidget*
           };
           events.stopped = [this](const Failure&) {
               // No code is shown as if it were live, and nothing is asked of the device.
-              for (QWidget* control : std::initializer_list<QWidget*>{vibor_, nol_, nominal_,
-                                                                     peres4et_})
+              for (QWidget* control :
+                   std::initializer_list<QWidget*>{vibor_, nol_, nominal_, peres4et_})
                   control->setEnabled(false);
               for (QCheckBox* box : relays_)
                   box->setEnabled(false);
@@ -274,9 +274,9 @@ void ServiceModeWindow::RequestRecalculation() {
         Warn(Q(point.message()));
         return;
     }
-    if (!link_.ConfirmWrite(this, Q(device::ServicePointConfirmationText(
-                                      service_.state().selected, ServiceAction::TakeNominalPoint,
-                                      point.value()))))
+    if (!link_.ConfirmWrite(
+            this, Q(device::ServicePointConfirmationText(
+                      service_.state().selected, ServiceAction::TakeNominalPoint, point.value()))))
         return;
     if (const Status asked = service_.RequestRecalculation(nominal, real, link_.AdjusterName());
         !asked)

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "qtui/prompt.h"
-#include "wifitool/message_boxes.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/label_files.h"
+#include "wifitool/message_boxes.h"
 
 namespace kovl {
 
@@ -46,15 +46,14 @@ TextLogWindow::TextLogWindow(std::filesystem::path programFolder, QWidget* paren
 
     connect(clear, &QPushButton::clicked, this, &TextLogWindow::Clear);
     connect(copy, &QPushButton::clicked, this, &TextLogWindow::CopyToClipboard);
-    connect(save, &QPushButton::clicked, this,
-            [this] {
-                const QString said = SaveToDisk();
-                const QString title = QStringLiteral("Текст лог");
-                if (said.startsWith(QStringLiteral("Сохранено")))
-                    ShowInformation(this, title, said);
-                else
-                    ShowWarning(this, title, said);
-            });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString said = SaveToDisk();
+        const QString title = QStringLiteral("Текст лог");
+        if (said.startsWith(QStringLiteral("Сохранено")))
+            ShowInformation(this, title, said);
+        else
+            ShowWarning(this, title, said);
+    });
 }
 
 bool TextLogWindow::recording() const {

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -140,11 +140,11 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
         const auto floorEnd = Clock::now();
         QEventLoop loop;
         bool succeeded = false;
-        const auto connection = QObject::connect(&window, &kovl::WifiMainWindow::runFinished,
-                                                 &loop, [&](bool ok) {
-                                                     succeeded = ok;
-                                                     loop.quit();
-                                                 });
+        const auto connection =
+            QObject::connect(&window, &kovl::WifiMainWindow::runFinished, &loop, [&](bool ok) {
+                succeeded = ok;
+                loop.quit();
+            });
         const auto readStart = Clock::now();
         window.ReadRecorder();
         loop.exec();

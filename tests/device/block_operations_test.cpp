@@ -17,9 +17,9 @@ namespace {
 
 using test::SessionBench;
 
-template <class T> std::optional<Outcome<T>> RunOne(SessionBench& bench,
-                                                  std::unique_ptr<device::Operation> operation,
-                                                  std::optional<Outcome<T>>& result) {
+template <class T>
+std::optional<Outcome<T>> RunOne(SessionBench& bench, std::unique_ptr<device::Operation> operation,
+                                 std::optional<Outcome<T>>& result) {
     EXPECT_TRUE(bench.session.Start(std::move(operation)));
     EXPECT_TRUE(bench.RunUntil([&] { return result.has_value(); }));
     return result;
@@ -29,8 +29,9 @@ TEST(DeviceBlockOperations, ABlockWrittenIsReadBackAndTheSimulatorTakesIt) {
     SessionBench bench(test::DeviceTestImage());
     bench.Connect();
     std::optional<Outcome<PageBytes>> read;
-    RunOne(bench, device::MakeBlockRead(kNormalisationPage,
-                                        [&](const Outcome<PageBytes>& done) { read = done; }),
+    RunOne(bench,
+           device::MakeBlockRead(kNormalisationPage,
+                                 [&](const Outcome<PageBytes>& done) { read = done; }),
            read);
     ASSERT_TRUE(read->ok());
     PageBytes page0 = read->value();
@@ -96,9 +97,9 @@ TEST(DeviceBlockOperations, TheLimiterInformationGoesAsTwoPagesASecondApart) {
     EXPECT_EQ(writes[1].request.page, 23);
     EXPECT_GE(writes[1].at - writes[0].at, kLimiterInformationPagePause);
     std::optional<Outcome<LimiterInformationBytes>> read;
-    RunOne(bench,
-           device::MakeInformationRead(
-               [&](const Outcome<LimiterInformationBytes>& done) { read = done; }),
+    RunOne(bench, device::MakeInformationRead([&](const Outcome<LimiterInformationBytes>& done) {
+               read = done;
+           }),
            read);
     ASSERT_TRUE(read->ok());
     EXPECT_EQ(read->value(), text);
@@ -108,8 +109,8 @@ TEST(DeviceBlockOperations, TheClockIsReadAndSetWithTheAdjustersName) {
     SessionBench bench(test::DeviceTestImage());
     bench.Connect();
     std::optional<Outcome<ClockDateTime>> read;
-    RunOne(bench,
-           device::MakeClockRead([&](const Outcome<ClockDateTime>& done) { read = done; }), read);
+    RunOne(bench, device::MakeClockRead([&](const Outcome<ClockDateTime>& done) { read = done; }),
+           read);
     ASSERT_TRUE(read->ok());
     EXPECT_EQ(read->value().year, 2024);
     EXPECT_EQ(read->value().minute, 41);
@@ -120,8 +121,8 @@ TEST(DeviceBlockOperations, TheClockIsReadAndSetWithTheAdjustersName) {
            set);
     ASSERT_TRUE(set->ok()) << set->message();
     read.reset();
-    RunOne(bench,
-           device::MakeClockRead([&](const Outcome<ClockDateTime>& done) { read = done; }), read);
+    RunOne(bench, device::MakeClockRead([&](const Outcome<ClockDateTime>& done) { read = done; }),
+           read);
     EXPECT_EQ(read->value().year, 2030);
     EXPECT_EQ(read->value().hour, 7);
 

@@ -35,9 +35,8 @@ inline std::unique_ptr<RecorderImage> DeviceTestImage(int mode = 1) {
 }
 
 inline NormalisationPair PointsIn(const RecorderImage& image, int mode, int sensor) {
-    return DecodeNormalisationBlock(
-        image.page(kNormalisationPage))[static_cast<std::size_t>(mode - 1)]
-                                        [static_cast<std::size_t>(sensor)];
+    return DecodeNormalisationBlock(image.page(
+        kNormalisationPage))[static_cast<std::size_t>(mode - 1)][static_cast<std::size_t>(sensor)];
 }
 
 } // namespace kovl::test

@@ -80,7 +80,7 @@ TEST(DeviceImageRuns, ARepeatIsSaidInTheProgressAndTheRunIsBounded) {
     ASSERT_TRUE(bench.RunUntil([&] { return run.result.has_value(); }));
     ASSERT_TRUE(run.result->ok());
     EXPECT_EQ(run.Repeats(), (std::vector<std::string>{"Повтор страницы 50 (1 из 20)",
-                                                      "Повтор страницы 50 (2 из 20)"}));
+                                                       "Повтор страницы 50 (2 из 20)"}));
     EXPECT_EQ(bench.device.CountOf(kFunctionRead, kReadPage, 50), 3u);
 
     SessionBench second(test::DeviceTestImage());
@@ -159,7 +159,8 @@ TEST(DeviceImageRuns, APageStoredWronglyIsCaughtAndClearingLeavesPages0To6) {
     };
     auto zeros = std::make_shared<RecorderImage>();
     RunRecord run;
-    ASSERT_TRUE(bench.session.Start(device::MakeImageWrite(zeros, 7, kPageCount - 7, {}, run.Sinks())));
+    ASSERT_TRUE(
+        bench.session.Start(device::MakeImageWrite(zeros, 7, kPageCount - 7, {}, run.Sinks())));
     ASSERT_TRUE(bench.RunUntil([&] { return run.result.has_value(); }));
     ASSERT_FALSE(run.result->ok());
     EXPECT_EQ(run.result->kind(), FailureKind::Verify);

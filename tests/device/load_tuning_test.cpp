@@ -129,7 +129,7 @@ TEST(DeviceLoadTuning, ATestLiftIsRescaledConfirmedWrittenAndSaid) {
         t.tuning.Accept(points, "Иванов");
     ASSERT_TRUE(t.bench.RunUntil([&] { return t.seen.writes.size() == 2; }));
     EXPECT_EQ(t.seen.written, (std::vector<std::string>{"Записано: Датчик 1, 100 % = 16421",
-                                                       "Записано: Датчик 2, 100 % = 16521"}));
+                                                        "Записано: Датчик 2, 100 % = 16521"}));
     EXPECT_EQ(test::PointsIn(t.bench.device.image(), 1, 0).nominal, 16421);
     EXPECT_EQ(test::PointsIn(t.bench.device.image(), 1, 1).nominal, 16521);
     EXPECT_EQ(test::PointsIn(t.bench.device.image(), 1, 0).zero, 8000);
@@ -208,8 +208,8 @@ TEST(DeviceLoadTuning, AModeNotSetOrNotLoadedIsSaid) {
     ASSERT_TRUE(t.bench.RunUntil([&] { return t.seen.messages.size() == 2; }));
     EXPECT_EQ(t.seen.messages.back(), kTuningModeNotLoadedMessage);
     EXPECT_EQ(t.seen.captions.back().rfind(device::kDirectLinkErrorCaption, 0), 0u);
-    EXPECT_EQ(t.seen.captions.back().size(), std::string(device::kDirectLinkErrorCaption).size() +
-                                                std::string("3A и 5C").size());
+    EXPECT_EQ(t.seen.captions.back().size(),
+              std::string(device::kDirectLinkErrorCaption).size() + std::string("3A и 5C").size());
 }
 
 } // namespace

@@ -50,8 +50,7 @@ struct ServiceBench {
     // Entered and the window shown.
     bool Open() {
         service.Enter();
-        if (!bench.RunUntil([&] { return entered.has_value(); }, Milliseconds{10000}) ||
-            !*entered)
+        if (!bench.RunUntil([&] { return entered.has_value(); }, Milliseconds{10000}) || !*entered)
             return false;
         service.Opened();
         return true;
@@ -130,7 +129,8 @@ TEST(DeviceServiceMode, TheZeroAndNominalPointsLandAtTheirOffsets) {
               "Записать в прибор: Датчик 1, 0 % = 12345?");
     s.service.RequestZeroPoint();
     ASSERT_TRUE(s.Tick());
-    EXPECT_EQ(Commands(s.bench.device).back(), (Command{0, 0, 1, Commands(s.bench.device).back().relays}));
+    EXPECT_EQ(Commands(s.bench.device).back(),
+              (Command{0, 0, 1, Commands(s.bench.device).back().relays}));
     ASSERT_TRUE(s.Tick()); // page 0 again
     // Mode 3: sensor 1's zero point at page 0 offset 16 x 2 + 2 x 0.
     EXPECT_EQ(ReadI16(s.bench.device.image().page(0), 32), 12345);
@@ -335,7 +335,9 @@ TEST(DeviceServiceMode, TheLinkLostInServiceModeStopsItAndSaysTheDeviceMayStayTh
     ServiceBench s(test::DeviceTestImage(1));
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(s.Tick());
-    s.bench.device.plan = [](const ParsedRequest&, std::size_t) { return Reaction{Answer::Silent}; };
+    s.bench.device.plan = [](const ParsedRequest&, std::size_t) {
+        return Reaction{Answer::Silent};
+    };
     ASSERT_TRUE(s.bench.RunUntil([&] { return s.stopped.has_value(); }));
     EXPECT_EQ(s.stopped->message, device::kLinkLostInServiceModeMessage);
     EXPECT_EQ(s.service.state().live, device::kNoLinkText);

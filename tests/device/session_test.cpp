@@ -88,9 +88,9 @@ TEST(DeviceSession, AKeepAliveDueDuringAnOperationWaitsForItsEnd) {
     bench.Connect();
     bool done = false;
     ASSERT_TRUE(bench.session.Start(device::MakeWholeRead({}, {nullptr, [&](const auto& read) {
-                                                               EXPECT_TRUE(read.ok());
-                                                               done = true;
-                                                           }})));
+                                                                   EXPECT_TRUE(read.ok());
+                                                                   done = true;
+                                                               }})));
     ASSERT_TRUE(bench.RunUntil([&] { return done; }));
     bench.RunFor(Milliseconds{100});
     const auto reads = bench.device.RequestsOf(kFunctionRead);
@@ -138,8 +138,8 @@ TEST(DeviceSession, OperationsQueueInTheirOrderAndAFullQueueIsRefused) {
     bench.Connect();
     std::vector<std::size_t> order;
     for (const std::size_t page : {6u, 5u, 0u, 1u, 2u})
-        ASSERT_TRUE(bench.session.Start(device::MakeBlockRead(
-            page, [&order, page](const Outcome<PageBytes>& read) {
+        ASSERT_TRUE(bench.session.Start(
+            device::MakeBlockRead(page, [&order, page](const Outcome<PageBytes>& read) {
                 EXPECT_TRUE(read.ok());
                 order.push_back(page);
             })));
@@ -229,8 +229,8 @@ TEST(DeviceSession, AClosedLinkIsLostAtOnce) {
 TEST(DeviceSession, LostInServiceModeItSaysSoAndTheNextConnectionKnows) {
     SessionBench bench(test::DeviceTestImage());
     bench.Connect();
-    ASSERT_TRUE(bench.session.Start(device::MakeServiceCommand(
-        ServiceModeCommand(0, ServiceAction::None, 0), false)));
+    ASSERT_TRUE(bench.session.Start(
+        device::MakeServiceCommand(ServiceModeCommand(0, ServiceAction::None, 0), false)));
     ASSERT_TRUE(bench.RunUntil([&] { return !bench.session.busy(); }));
     EXPECT_TRUE(bench.session.inServiceMode());
     bench.session.LinkClosed();
@@ -289,8 +289,8 @@ TEST(DeviceSession, EachSubscriberHasItsIntervalAndItsRequest) {
     bench.Connect();
     Poll board, tuning;
     bench.session.Subscribe(Counting(board, Milliseconds{500}));
-    const auto id = bench.session.Subscribe(
-        Counting(tuning, Milliseconds{1000}, StatusRequestKind::Service));
+    const auto id =
+        bench.session.Subscribe(Counting(tuning, Milliseconds{1000}, StatusRequestKind::Service));
     bench.RunFor(Milliseconds{10050});
     EXPECT_EQ(board.answered, 20);
     EXPECT_EQ(tuning.answered, 10);

@@ -141,8 +141,7 @@ bool SessionBench::RunUntil(const std::function<bool()>& done, Milliseconds limi
             return false;
         const auto next = session.NextWakeUp();
         // The virtual clock moves in whole milliseconds.
-        Milliseconds target =
-            next ? std::max(std::chrono::ceil<Milliseconds>(*next), now) : end;
+        Milliseconds target = next ? std::max(std::chrono::ceil<Milliseconds>(*next), now) : end;
         if (target <= now && next && *next <= now)
             continue;
         target = std::min({std::max(target, now + Milliseconds{1}), end, device.nextTick()});

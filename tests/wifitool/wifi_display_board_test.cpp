@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "tools/sample/sample_generator.h"
 #include "wifitool/alert_sound.h"
@@ -142,6 +143,7 @@ class WifiDisplayBoardTest : public QObject {
             QCOMPARE(indicator->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
         }
         QVERIFY(board.indicator1Color() != QColor(0x00, 0xFF, 0x00));
+        kovl::test::Picture(&board, QStringLiteral("board-no-link"));
         // Stopped for good: the link stays free for the keep-alives, and no status is asked.
         const int statuses = peer_->RequestsOf(kFunctionStatus, 0, 0);
         const int keepAlives = window.session().core().keepAlivesSent();

@@ -17,6 +17,7 @@
 #include "model/mode_record.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/simulate_process.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "wifitool/load_tuning_window.h"
@@ -211,6 +212,7 @@ class WifiLoadTuningTest : public QObject {
         auto* written = Find<QLabel>(&tuning, "tuningWritten");
         QVERIFY(written->isVisible());
         QCOMPARE(written->accessibleName(), QStringLiteral("Записано в прибор"));
+        kovl::test::Picture(&tuning, QStringLiteral("tuning-written"));
 
         // A hand-edited zero point is named too.
         fixture.prompt.confirmations = {true};

@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QSignalSpy>
-#include <QTableWidget>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
@@ -16,13 +16,14 @@
 #include <memory>
 
 #include "model/ini_file.h"
-#include "qtui/text_conversion.h"
-#include "tests/wifitool/support/fault_peer.h"
-#include "tests/wifitool/support/wifi_fixture.h"
-#include "tools/sample/sample_generator.h"
 #include "qtui/chart_widget.h"
 #include "qtui/looks.h"
 #include "qtui/prompt.h"
+#include "qtui/text_conversion.h"
+#include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
+#include "tests/wifitool/support/wifi_fixture.h"
+#include "tools/sample/sample_generator.h"
 #include "wifitool/monitoring_window.h"
 
 using namespace kovl;
@@ -329,11 +330,10 @@ class WifiMainWindowTest : public QObject {
         // None while the panel is locked, counted where they are sent; they go on after it.
         device::Session& core = window.session().core();
         int atUnlock = -1;
-        connect(&window.session(), &DeviceSession::panelCountdown, &window,
-                [&](int seconds) {
-                    if (seconds == 0)
-                        atUnlock = core.keepAlivesSent();
-                });
+        connect(&window.session(), &DeviceSession::panelCountdown, &window, [&](int seconds) {
+            if (seconds == 0)
+                atUnlock = core.keepAlivesSent();
+        });
         window.LockPanelFor(1000);
         const int atLock = core.keepAlivesSent();
         QVERIFY(!Find<QWidget>(&window, "buttonPanel")->isEnabled());
@@ -420,6 +420,8 @@ class WifiMainWindowTest : public QObject {
         QCOMPARE(monitoring.windowTitle(), QStringLiteral("Нет связи"));
         QCOMPARE(Find<QTableWidget>(&monitoring, "leftValues")->item(0, 1)->text(), QString());
         QVERIFY(!Find<QCheckBox>(&monitoring, "pollBox")->isEnabled());
+        kovl::test::Picture(&window, QStringLiteral("main-link-lost"));
+        kovl::test::Picture(&monitoring, QStringLiteral("monitoring-stopped"));
         // Once: nothing more is said, nothing more is sent.
         QVERIFY(!window.session().core().NextWakeUp().has_value());
         QCOMPARE(shown.count(), 1);

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +19,7 @@
 #include "qtui/prompt.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/simulate_process.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "wifitool/service_mode_window.h"
@@ -355,6 +356,7 @@ class WifiServiceModeTest : public QObject {
         QCOMPARE(service.liveText(), QString());
         // The status says how long the panel waits, and counts down.
         QCOMPARE(fixture.window().statusText(), QStringLiteral("Подождите 10 с…"));
+        kovl::test::Picture(&fixture.window(), QStringLiteral("main-panel-countdown"));
         QTRY_COMPARE_WITH_TIMEOUT(fixture.window().statusText(), QStringLiteral("Подождите 9 с…"),
                                   3000);
     }
@@ -395,8 +397,8 @@ class WifiServiceModeTest : public QObject {
             return request.function == kFunctionStatus ? Reaction{Fault::Close} : Reaction{};
         };
         service.Tick();
-        const QString said = QStringLiteral(
-            "Связь с прибором потеряна. Прибор может остаться в служебном режиме.");
+        const QString said =
+            QStringLiteral("Связь с прибором потеряна. Прибор может остаться в служебном режиме.");
         QTRY_COMPARE(fixture.prompt.messages, QStringList{said});
         QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("KOVL-Online Wi-Fi")});
         QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
@@ -404,6 +406,7 @@ class WifiServiceModeTest : public QObject {
         // The window stays, stopped: no code shown as live, nothing to press.
         QVERIFY(service.isVisible());
         QCOMPARE(service.liveText(), QStringLiteral("Нет связи"));
+        kovl::test::Picture(&service, QStringLiteral("service-mode-no-link"));
         QVERIFY(!Find<QPushButton>(&service, "bNol")->isEnabled());
         QVERIFY(!service.ticking());
         service.close();

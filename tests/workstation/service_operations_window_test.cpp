@@ -5,7 +5,6 @@
 // left whole, else the assembled image saved as .bbe.
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 

@@ -19,8 +19,6 @@ class PageRun : public Operation {
     PageRun(const PageRunOptions& options, RunSinks sinks)
         : options_(options), sinks_(std::move(sinks)), attempts_(options.maxRepeats) {}
 
-    bool HoldsPanel() const override { return true; }
-
     void Abandon(const Failure& why, const Poster& post) override {
         if (sinks_.done)
             post([done = sinks_.done, why] { done(Outcome<SharedImage>(why)); });

@@ -4,7 +4,7 @@
 // into the device and reading every one of them back. Each page is one step, so the window
 // stays alive between pages and a cancel ends the run at the next one; a page that fails is
 // asked for again at once, with the repeat in the progress ("Повтор страницы 50 (2 из 20)").
-// The panel is held for the length of a run: no keep-alive, no poll comes between its pages.
+// Nothing else uses the link for the length of a run: no keep-alive, no poll between its pages.
 
 #include <cstddef>
 #include <functional>

@@ -52,8 +52,6 @@ class Operation {
     // The operation ends before its last step (cancelled, the link lost or closed): it tells its
     // caller `why` through `post`.
     virtual void Abandon(const Failure& why, const Poster& post) = 0;
-    // While it runs the main window's panel is held (a whole-image run): no keep-alive.
-    virtual bool HoldsPanel() const { return false; }
 };
 
 // An operation of one step that calls `run` and posts its outcome to `done`: a block read or

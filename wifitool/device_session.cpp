@@ -71,10 +71,14 @@ Status DeviceSession::Connect(const QString& addressAsTyped, int port) {
         else
             emit received();
     });
-    // Queued: the link is still inside its own signal when the peer goes.
+    // Queued: the link is still inside its own signal when the peer goes. By then it may have
+    // been replaced by another connection, which the report is not about.
+    const int generation = ++linkGeneration_;
     connect(
         link.get(), &TcpLink::peerClosed, this,
-        [this] {
+        [this, generation] {
+            if (generation != linkGeneration_)
+                return;
             session_.LinkClosed();
             Schedule();
         },
@@ -87,6 +91,8 @@ Status DeviceSession::Connect(const QString& addressAsTyped, int port) {
 void DeviceSession::Disconnect() {
     if (!connected())
         return;
+    // A report of this link's close that is still on its way is not for the next one.
+    ++linkGeneration_;
     emit aboutToDisconnect();
     // What closing the windows asked for (the leave command of the service mode) goes first.
     for (int step = 0; step < kStepsBeforeDisconnect && session_.busy() && !session_.inStep();

@@ -89,6 +89,8 @@ class DeviceSession : public QObject {
     device::Session session_;
     QTimer timer_;
     std::optional<device::Moment> wakeAt_;
+    // Counts the links handed to the session.
+    int linkGeneration_ = 0;
     bool connecting_ = false;
 };
 

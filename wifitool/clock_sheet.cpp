@@ -93,6 +93,12 @@ void ClockSheet::Stop() {
     timer_.stop();
 }
 
+void ClockSheet::ForgetDevice() {
+    Stop();
+    deviceTime_->clear();
+    deviceDate_->clear();
+}
+
 void ClockSheet::Tick() {
     // The timer disables itself while its exchange runs.
     timer_.stop();

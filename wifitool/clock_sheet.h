@@ -29,6 +29,8 @@ class ClockSheet : public QWidget {
     // "Настройка часов": the sheet shown, one read at once, then once a second.
     void Start();
     void Stop();
+    // The link is gone: the device's time is not shown as if it were read.
+    void ForgetDevice();
     bool running() const { return timer_.isActive(); }
     // One tick: the device's clock read while the sheet is the one shown; stops otherwise.
     void Tick();

@@ -272,7 +272,7 @@ bool ParameterEditor::WriteDone(const Status& written) {
 }
 
 void ParameterEditor::Stop() {
-    clock_->Stop();
+    clock_->ForgetDevice();
     blockButtons_->setEnabled(false);
     lastOperationsButton_->setEnabled(false);
     sheets_->setEnabled(false);

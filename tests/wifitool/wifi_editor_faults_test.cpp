@@ -301,6 +301,28 @@ class WifiEditorFaultsTest : public QObject {
         QVERIFY(polls > 0);
     }
 
+    void aLostLinkStopsTheEditorAndOnlyTheMainWindowSaysIt() {
+        FaultPeer peer(*image_);
+        WifiFixture fixture;
+        ParameterEditor& editor = Open(fixture, peer);
+        Button(&editor, "clockButton")->click();
+        auto* deviceTime = Find<QLineEdit>(&editor, "deviceTime");
+        QVERIFY(!deviceTime->text().isEmpty());
+        // The device goes at the next clock read.
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionRead && request.subCode == kReadClock
+                       ? Reaction{Fault::Close}
+                       : Reaction{};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.window().session().linkLost(), 5000);
+        QCOMPARE(fixture.prompt.messages, QStringList{QStringLiteral("Связь с прибором потеряна")});
+        QVERIFY(editor.isVisible());
+        QVERIFY(deviceTime->text().isEmpty());
+        QVERIFY(!editor.clockSheet().running());
+        QVERIFY(!Find<QWidget>(&editor, "blockButtons")->isEnabled());
+        QVERIFY(!Button(&editor, "bSyncClock")->isEnabled());
+    }
+
     void deviceTextsAreShownAsTextNeverAsMarkup() {
         auto image = test::TuningImage();
         WriteTextField(image->page(6), 0, 32, "<b>РП</b><img src=x>");

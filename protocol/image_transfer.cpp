@@ -23,26 +23,6 @@ Status RunInsideImage(std::size_t firstPage, std::size_t pageCount) {
     return Success();
 }
 
-// Repeating cannot help: the link is gone or held, the user stopped, the request is refused.
-bool EndsTheRun(FailureKind kind) {
-    return kind == FailureKind::Closed || kind == FailureKind::Busy ||
-           kind == FailureKind::Cancelled || kind == FailureKind::InvalidInput;
-}
-
-Failure GaveUp(const char* what, std::size_t page, std::size_t requests, const Failure& last) {
-    std::string message = what;
-    message += ": ";
-    message += PageContext(page);
-    message += ", запросов: ";
-    message += std::to_string(requests);
-    std::string detail = last.message;
-    if (!last.detail.empty()) {
-        detail += ": ";
-        detail += last.detail;
-    }
-    return Failure{last.kind, std::move(message), std::move(detail)};
-}
-
 // `attempt` makes one exchange for the page and returns its status.
 template <class Attempt>
 Status WithRepeats(Link& link, const char* what, std::size_t page, const PageRunOptions& options,
@@ -55,7 +35,7 @@ Status WithRepeats(Link& link, const char* what, std::size_t page, const PageRun
         Status status = attempt();
         if (status)
             return status;
-        if (EndsTheRun(status.kind()))
+        if (EndsThePageRun(status.kind()))
             return status;
         // More came than was asked for, or something else than an acknowledgement: let the
         // line fall quiet before the page goes again, so the repeat starts clean.
@@ -63,7 +43,7 @@ Status WithRepeats(Link& link, const char* what, std::size_t page, const PageRun
             DrainUntilQuiet(link, kSurplusQuiet, kSurplusDrainLimit);
         last = status.failure();
     }
-    return GaveUp(what, page, allowed, *last);
+    return PageRunGaveUp(what, page, allowed, *last);
 }
 
 // One page read of a run, taken only when it came clean: its exchange and its CRC passed, and
@@ -81,6 +61,26 @@ Outcome<PageBytes> ReadRunPage(Link& link, std::size_t page, bool lastOfRun,
 }
 
 } // namespace
+
+bool EndsThePageRun(FailureKind kind) {
+    return kind == FailureKind::Closed || kind == FailureKind::Busy ||
+           kind == FailureKind::Cancelled || kind == FailureKind::InvalidInput;
+}
+
+Failure PageRunGaveUp(const char* what, std::size_t page, std::size_t requests,
+                      const Failure& last) {
+    std::string message = what;
+    message += ": ";
+    message += PageContext(page);
+    message += ", запросов: ";
+    message += std::to_string(requests);
+    std::string detail = last.message;
+    if (!last.detail.empty()) {
+        detail += ": ";
+        detail += last.detail;
+    }
+    return Failure{last.kind, std::move(message), std::move(detail)};
+}
 
 Status ReadWholeImage(Link& link, RecorderImage& image, const PageRunOptions& options,
                       const RunControl& control) {

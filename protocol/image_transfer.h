@@ -32,6 +32,13 @@ struct PageRunOptions {
     ExchangeTimings timings;
 };
 
+// Repeating a page cannot help: the link is gone or held, the user stopped, the request is
+// refused.
+bool EndsThePageRun(FailureKind kind);
+// "Регистратор не прочитан: страница 40, запросов: 3", the last failure in the detail.
+Failure PageRunGaveUp(const char* what, std::size_t page, std::size_t requests,
+                      const Failure& last);
+
 // Readiness (Protocol with kDeviceNotReadyMessage when refused), a pause, then pages 0..745.
 // `image` changes only when every page came clean: a page with bytes after it (still waiting
 // when the next request would go out, or within kAfterLastPageWindow of the last page) is

@@ -93,23 +93,37 @@ void ClockSheet::Stop() {
     timer_.stop();
 }
 
+void ClockSheet::ForgetDevice() {
+    Stop();
+    deviceTime_->clear();
+    deviceDate_->clear();
+}
+
 void ClockSheet::Tick() {
     // The timer disables itself while its exchange runs.
     timer_.stop();
-    if (!isVisible())
+    if (!isVisible() || reading_)
         return;
-    const auto read = host_.link().ReadDeviceClock();
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kClockNotReadMessage)))
-        return;
-    const ClockDateTime& device = read.value();
-    deviceTime_->setText(QTime(device.hour, device.minute, device.second).toString(kTimeFormat));
-    deviceDate_->setText(QDate(device.year, device.month, device.day).toString(kDateFormat));
-    const QDateTime now = now_();
-    computerTime_->setText(now.time().toString(kTimeFormat));
-    computerDate_->setText(now.date().toString(kDateFormat));
-    if (isVisible())
-        timer_.start();
+    reading_ = true;
+    host_.link().ReadDeviceClock(this, [this](const Outcome<ClockDateTime>& read) {
+        reading_ = false;
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kClockNotReadMessage))) {
+            // Not the device's time any more.
+            deviceTime_->clear();
+            deviceDate_->clear();
+            return;
+        }
+        const ClockDateTime& device = read.value();
+        deviceTime_->setText(
+            QTime(device.hour, device.minute, device.second).toString(kTimeFormat));
+        deviceDate_->setText(QDate(device.year, device.month, device.day).toString(kDateFormat));
+        const QDateTime now = now_();
+        computerTime_->setText(now.time().toString(kTimeFormat));
+        computerDate_->setText(now.date().toString(kDateFormat));
+        if (isVisible())
+            timer_.start();
+    });
 }
 
 void ClockSheet::Synchronise() {
@@ -122,12 +136,13 @@ void ClockSheet::Synchronise() {
     const std::optional<ClockDateTime> value =
         ClockFromFields(deviceTime_->text(), deviceDate_->text());
     if (!value) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(), QString::fromUtf8(kClockBlockMessage));
+        host_.Warn(QString::fromUtf8(kClockBlockMessage));
         return;
     }
     // 1 = Sunday .. 7 = Saturday.
     const int dayOfWeek = now.date().dayOfWeek() % 7 + 1;
-    host_.WriteDone(host_.link().WriteDeviceClock(*value, dayOfWeek));
+    host_.link().WriteDeviceClock(*value, dayOfWeek, this,
+                                  [this](const Status& done) { host_.WriteDone(done); });
 }
 
 } // namespace kovl

@@ -29,6 +29,8 @@ class ClockSheet : public QWidget {
     // "Настройка часов": the sheet shown, one read at once, then once a second.
     void Start();
     void Stop();
+    // The link is gone: the device's time is not shown as if it were read.
+    void ForgetDevice();
     bool running() const { return timer_.isActive(); }
     // One tick: the device's clock read while the sheet is the one shown; stops otherwise.
     void Tick();
@@ -40,6 +42,7 @@ class ClockSheet : public QWidget {
     EditorHost& host_;
     QTimer timer_;
     std::function<QDateTime()> now_;
+    bool reading_ = false;
     QLineEdit* deviceTime_ = nullptr;
     QLineEdit* deviceDate_ = nullptr;
     QLineEdit* computerTime_ = nullptr;

@@ -1,5 +1,6 @@
 #include "wifitool/display_board.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 
+#include "device/operation.h"
+#include "device/session_texts.h"
 #include "protocol/status_texts.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/alert_sound.h"
@@ -24,6 +27,7 @@ namespace kovl {
 namespace {
 
 const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kNoLinkColor(0x80, 0x80, 0x80);
 
 QColor LevelColor(LoadLevel level) {
     switch (level) {
@@ -42,7 +46,29 @@ QColor LevelColor(LoadLevel level) {
 BoardIndicator::BoardIndicator(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(40, 40);
-    setText(QStringLiteral("0,0"));
+    setTextFormat(Qt::PlainText);
+    // Nothing is known before the first status.
+    Show(QString());
+}
+
+void BoardIndicator::Show(const QString& text) {
+    setText(text);
+    setAccessibleDescription(text);
+    Fit();
+}
+
+void BoardIndicator::Fit() {
+    if (digitSize_ <= 0)
+        return; // not laid out yet
+    QFont digits = font();
+    digits.setBold(true);
+    digits.setPixelSize(digitSize_);
+    // A text longer than a number ("Нет связи") is made smaller until it fits the panel.
+    const int room = std::max(width() - 8, 8);
+    const int advance = QFontMetrics(digits).horizontalAdvance(text());
+    if (advance > room)
+        digits.setPixelSize(std::max(8, digitSize_ * room / advance));
+    setFont(digits);
 }
 
 void BoardIndicator::mousePressEvent(QMouseEvent* event) {
@@ -56,14 +82,11 @@ void BoardIndicator::resizeEvent(QResizeEvent* event) {
     if (width() < 4 * size)
         size = width() / 4;
     digitSize_ = std::max(size, 8);
-    QFont digits = font();
-    digits.setPixelSize(digitSize_);
-    digits.setBold(true);
-    setFont(digits);
+    Fit();
 }
 
-DisplayBoard::DisplayBoard(DeviceSession& session, StatusBuffer& status, QWidget* parent)
-    : QDialog(parent), session_(session), status_(status) {
+DisplayBoard::DisplayBoard(DeviceSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("displayBoard"));
     setWindowTitle(QStringLiteral("Табло"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -114,8 +137,6 @@ DisplayBoard::DisplayBoard(DeviceSession& session, StatusBuffer& status, QWidget
 
     sound_ = new AlertSound(this);
     SetMuted(false);
-    timer_.setInterval(kBoardTickMs);
-    connect(&timer_, &QTimer::timeout, this, &DisplayBoard::Tick);
     connect(soundButton_, &QToolButton::clicked, this, [this] { SetMuted(!muted_); });
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(indicator1_, &BoardIndicator::pressed, this,
@@ -124,7 +145,19 @@ DisplayBoard::DisplayBoard(DeviceSession& session, StatusBuffer& status, QWidget
             [this](Qt::MouseButton button) { OnIndicatorPressed(2, button); });
 }
 
-DisplayBoard::~DisplayBoard() = default;
+DisplayBoard::~DisplayBoard() {
+    StopPolling();
+}
+
+bool DisplayBoard::ticking() const {
+    return poll_ != 0 && session_.core().subscribed(poll_);
+}
+
+void DisplayBoard::StopPolling() {
+    if (poll_ != 0)
+        session_.Unsubscribe(poll_);
+    poll_ = 0;
+}
 
 void DisplayBoard::SetColor(QLabel* label, const QColor& color) {
     QPalette digits = label->palette();
@@ -147,7 +180,22 @@ void DisplayBoard::Open() {
     splitter_->setSizes({1, 1});
     setModal(true);
     Maximise();
-    timer_.start();
+    StopPolling();
+    device::StatusSubscription subscription;
+    subscription.interval = Milliseconds{kBoardTickMs};
+    subscription.request = device::StatusRequestKind::Monitoring;
+    // Ended when the board closes or is destroyed.
+    subscription.polled = [this](const Outcome<ReceivedStatus>& polled) {
+        const bool goOn = Polled(polled);
+        if (!goOn)
+            poll_ = 0;
+        return goOn;
+    };
+    subscription.stopped = [this](const Failure&) {
+        poll_ = 0;
+        ShowNoLink();
+    };
+    poll_ = session_.Subscribe(std::move(subscription));
 }
 
 void DisplayBoard::Maximise() {
@@ -164,29 +212,52 @@ void DisplayBoard::ShowNormalSize() {
 }
 
 void DisplayBoard::done(int result) {
-    timer_.stop();
+    StopPolling();
     QDialog::done(result);
 }
 
 void DisplayBoard::Tick() {
-    timer_.stop();
-    status_.Zero();
-    auto received = ReadStatus(session_.link(), StatusRequestMonitoring());
-    // A failed poll ends the board's polling until it is opened again.
-    if (!received)
-        return;
-    status_.Fill(received.value());
-    const StatusRecord record = status_.Record();
+    auto started = session_.Start(std::make_unique<device::SingleStep<ReceivedStatus>>(
+        [](device::Exchanges& exchanges) {
+            return exchanges.ReadStatus(StatusRequestMonitoring());
+        },
+        DeviceSession::Guarded(this, [this](const Outcome<ReceivedStatus>& polled) {
+            if (!Polled(polled))
+                StopPolling();
+        })));
+    if (!started)
+        ShowNoLink();
+}
+
+bool DisplayBoard::Polled(const Outcome<ReceivedStatus>& polled) {
+    // A failed poll ends the board's polling until it is opened again; no number stays.
+    if (!polled) {
+        ShowNoLink();
+        return false;
+    }
+    // The reply's CRC is not checked: the device's own display shows these bytes too.
+    const StatusRecord record = DecodeStatusRecord(polled.value().record).value();
     const std::string separator = Utf8(QLocale().decimalPoint());
-    indicator1_->setText(Q(BoardIndicator1Text(record, separator)));
-    indicator2_->setText(Q(BoardIndicator2Text(record, separator)));
+    noLink_ = false;
+    indicator1_->Show(Q(BoardIndicator1Text(record, separator)));
+    indicator2_->Show(Q(BoardIndicator2Text(record, separator)));
     const LoadLevel level = WorstLoadLevel(record);
     if (countdown_.Tick(level, muted_))
         sound_->Play();
     color1_ = LevelColor(level);
     SetColor(indicator1_, color1_);
-    if (isVisible())
-        timer_.start();
+    SetColor(indicator2_, kLime);
+    return true;
+}
+
+void DisplayBoard::ShowNoLink() {
+    noLink_ = true;
+    // All lamps off: the digits are not green, yellow or red, which would read as a load.
+    color1_ = kNoLinkColor;
+    for (BoardIndicator* indicator : {indicator1_, indicator2_}) {
+        indicator->Show(QString::fromUtf8(device::kNoLinkText));
+        SetColor(indicator, kNoLinkColor);
+    }
 }
 
 void DisplayBoard::OnIndicatorPressed(int which, Qt::MouseButton button) {

@@ -1,15 +1,16 @@
 #pragma once
 // "Табло": the limiter's two indicators in very large digits on a borderless, maximised black
 // window, indicator 1 coloured by the worst sensor loading, with the audible alert. It polls
-// the status every 500 ms into the shared status buffer; a failed poll stops it until the next
-// opening.
+// the status every 500 ms (a subscription to the session's poll); a failed poll, or the link
+// lost, stops it until the next opening, and then it shows no number, all lamps off, but
+// "Нет связи". Each indicator gives what it shows as its accessible description.
 
 #include <QDialog>
 #include <QLabel>
-#include <QTimer>
 
+#include "device/session.h"
 #include "protocol/board_signal.h"
-#include "wifitool/status_buffer.h"
+#include "protocol/command_exchanges.h"
 
 class QSplitter;
 class QToolButton;
@@ -29,6 +30,8 @@ class BoardIndicator : public QLabel {
   public:
     explicit BoardIndicator(QWidget* parent = nullptr);
     int digitSize() const { return digitSize_; }
+    // The text shown, also what a screen reader reads.
+    void Show(const QString& text);
 
   signals:
     void pressed(Qt::MouseButton button);
@@ -38,6 +41,8 @@ class BoardIndicator : public QLabel {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void Fit();
+
     int digitSize_ = 0;
 };
 
@@ -45,15 +50,18 @@ class DisplayBoard : public QDialog {
     Q_OBJECT
 
   public:
-    DisplayBoard(DeviceSession& session, StatusBuffer& status, QWidget* parent = nullptr);
+    explicit DisplayBoard(DeviceSession& session, QWidget* parent = nullptr);
     ~DisplayBoard() override;
 
     void Open();
+    // One poll at once, as the board's timer makes it.
     void Tick();
 
     bool muted() const { return muted_; }
     void SetMuted(bool muted);
-    bool ticking() const { return timer_.isActive(); }
+    bool ticking() const;
+    // "Нет связи" is shown: no status came.
+    bool showsNoLink() const { return noLink_; }
     const AlertCountdown& countdown() const { return countdown_; }
     AlertSound& sound() { return *sound_; }
     BoardIndicator& indicator1() { return *indicator1_; }
@@ -73,10 +81,14 @@ class DisplayBoard : public QDialog {
     void Maximise();
     void ShowNormalSize();
     void SetColor(QLabel* label, const QColor& color);
+    // False when the board is to stop.
+    bool Polled(const Outcome<ReceivedStatus>& polled);
+    void ShowNoLink();
+    void StopPolling();
 
     DeviceSession& session_;
-    StatusBuffer& status_;
-    QTimer timer_;
+    device::SubscriptionId poll_ = 0;
+    bool noLink_ = false;
     AlertCountdown countdown_;
     bool muted_ = false;
     QColor color1_;

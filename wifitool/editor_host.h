@@ -25,10 +25,12 @@ class EditorHost {
     virtual void SendLabel(const QString& label) = 0;
     // The parent of the messages and questions.
     virtual QWidget* dialogParent() = 0;
+    // A refusal or a failure, in a warning box titled with the window's name.
+    virtual void Warn(const QString& text) = 0;
 
-    // After a block read: true when it came. Otherwise every sheet is hidden; a CRC error puts
-    // both CRCs into the caption, clears the last operations and shows `crcMessage` (if any);
-    // any other failure shows `message`.
+    // After a block read: true when it came. A CRC error hides every sheet, puts both CRCs into
+    // the caption, clears the last operations and shows `crcMessage` (if any); a read that did
+    // not come shows `message` and changes nothing else; a lost link is said by the main window.
     virtual bool ReadDone(const Status& read, const QString& message,
                           const QString& crcMessage = {}) = 0;
     // After a block write: true when it was stored. A failure shows its message with the

@@ -5,9 +5,9 @@
 namespace kovl {
 
 QString DirectLinkCaption(const Status& exchange, const QString& normal) {
-    if (exchange.ok() || exchange.kind() != FailureKind::Checksum)
+    if (exchange.ok())
         return normal;
-    return QString::fromUtf8(kDirectLinkErrorCaption) + Q(exchange.failure().detail);
+    return Q(device::DirectLinkCaptionText(exchange.failure(), Utf8(normal)));
 }
 
 } // namespace kovl

@@ -4,16 +4,13 @@
 
 #include <QString>
 
+#include "device/captions.h"
 #include "model/outcome.h"
 
 namespace kovl {
 
-// The parameter editor's caption, which load tuning also shows after its page reads.
-inline constexpr const char* kEditorCaption = "Изменение параметров";
-
-// The parameter editor and the page reads of load tuning (three blanks before the CRCs).
-inline constexpr const char* kDirectLinkErrorCaption =
-    "Ошибка прямой связи! Перезапустите прибор КОВЛ!   ";
+using device::kDirectLinkErrorCaption;
+using device::kEditorCaption;
 
 // `normal` unless `exchange` failed its CRC check; then kDirectLinkErrorCaption + "3A и 5C".
 QString DirectLinkCaption(const Status& exchange, const QString& normal);

@@ -138,19 +138,19 @@ QLineEdit* IdentificationSheetWidget::Field(const char* name, std::size_t width)
     return field;
 }
 
-bool IdentificationSheetWidget::Load() {
-    const auto read = host_.link().ReadBlock(kIdentificationPage);
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kIdentificationNotLoadedMessage)))
-        return false;
-    host_.blocks().page6 = read.value();
-    sheet_ = ShowDeviceIdentification(host_.blocks().page6, host_.locale());
-    storedSetupDay_ = sheet_.passport.regSetupDay;
-    loaded_ = true;
-    Put();
-    host_.ShowSheet(this);
-    host_.SendLabel(QStringLiteral("WiFiIndent"));
-    return true;
+void IdentificationSheetWidget::Load() {
+    host_.link().ReadBlock(kIdentificationPage, this, [this](const Outcome<PageBytes>& read) {
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kIdentificationNotLoadedMessage)))
+            return;
+        host_.blocks().page6 = read.value();
+        sheet_ = ShowDeviceIdentification(host_.blocks().page6, host_.locale());
+        storedSetupDay_ = sheet_.passport.regSetupDay;
+        loaded_ = true;
+        Put();
+        host_.ShowSheet(this);
+        host_.SendLabel(QStringLiteral("WiFiIndent"));
+    });
 }
 
 void IdentificationSheetWidget::Put() {
@@ -214,8 +214,7 @@ void IdentificationSheetWidget::UpdateInstaller() {
 std::optional<std::int32_t> IdentificationSheetWidget::TypedDay(const QString& text) {
     const auto date = ParseShortDate(Utf8(text), host_.locale());
     if (!date) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(),
-                                    QString::fromUtf8(kNonExistentDateMessage));
+        host_.Warn(QString::fromUtf8(kNonExistentDateMessage));
         return std::nullopt;
     }
     return DayNumberFromDate(*date);
@@ -253,8 +252,7 @@ void IdentificationSheetWidget::InstallationDateEdited() {
     if (!day)
         return;
     if (!DeviceInstallationDateAcceptable(Passport(), *day)) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(),
-                                    QString::fromUtf8(kInstallerFieldsMessage));
+        host_.Warn(QString::fromUtf8(kInstallerFieldsMessage));
         return;
     }
     sheet_.passport.regSetupDay = *day;
@@ -282,15 +280,17 @@ void IdentificationSheetWidget::Write() {
     const Status built =
         AssembleDeviceIdentificationPage(Passport(), host_.blocks().page6, host_.locale(), page);
     if (!built) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(), Q(built.message()));
+        host_.Warn(Q(built.message()));
         return;
     }
-    if (!host_.WriteDone(host_.link().WriteBlock(kIdentificationPage, page)))
-        return;
-    host_.blocks().page6 = page;
-    sheet_.passport = Passport();
-    storedSetupDay_ = sheet_.passport.regSetupDay;
-    UpdateInstaller();
+    host_.link().WriteBlock(kIdentificationPage, page, this, [this, page](const Status& written) {
+        if (!host_.WriteDone(written))
+            return;
+        host_.blocks().page6 = page;
+        sheet_.passport = Passport();
+        storedSetupDay_ = sheet_.passport.regSetupDay;
+        UpdateInstaller();
+    });
 }
 
 } // namespace kovl

@@ -32,7 +32,8 @@ class IdentificationSheetWidget : public QWidget {
     IdentificationSheetWidget(EditorHost& host, bool factoryMode, std::vector<std::string> otkNames,
                               std::function<QString()> adjusterName, QWidget* parent = nullptr);
 
-    bool Load();
+    // The read; the sheet is shown when page 6 came.
+    void Load();
     void Write();
     // Factory mode, Ctrl+Alt+N.
     void ClearInstallation();

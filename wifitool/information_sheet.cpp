@@ -67,16 +67,16 @@ InformationSheet::InformationSheet(EditorHost& host, std::filesystem::path progr
     ChainTabOrder(this);
 }
 
-bool InformationSheet::Load() {
-    const auto read = host_.link().ReadInformation();
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kInformationNotLoadedMessage)))
-        return false;
-    host_.blocks().information = read.value();
-    // The device's text is text: never markup.
-    memo_->setPlainText(InformationText(read.value()));
-    host_.ShowSheet(this);
-    return true;
+void InformationSheet::Load() {
+    host_.link().ReadInformation(this, [this](const Outcome<LimiterInformationBytes>& read) {
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kInformationNotLoadedMessage)))
+            return;
+        host_.blocks().information = read.value();
+        // The device's text is text: never markup.
+        memo_->setPlainText(InformationText(read.value()));
+        host_.ShowSheet(this);
+    });
 }
 
 bool InformationSheet::LoadTemplate() {
@@ -95,8 +95,10 @@ void InformationSheet::Write() {
     if (!host_.link().ConfirmWrite(host_.dialogParent()))
         return;
     const LimiterInformationBytes bytes = InformationBytes(memo_->toPlainText());
-    if (host_.WriteDone(host_.link().WriteInformation(bytes)))
-        host_.blocks().information = bytes;
+    host_.link().WriteInformation(bytes, this, [this, bytes](const Status& done) {
+        if (host_.WriteDone(done))
+            host_.blocks().information = bytes;
+    });
 }
 
 } // namespace kovl

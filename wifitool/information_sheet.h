@@ -32,7 +32,7 @@ class InformationSheet : public QWidget {
     InformationSheet(EditorHost& host, std::filesystem::path programFolder,
                      QWidget* parent = nullptr);
 
-    bool Load();
+    void Load();
     // False when there is no template file.
     bool LoadTemplate();
     void Write();

@@ -21,18 +21,13 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
-#include "wifitool/device_blocks.h"
-#include "wifitool/exchange_captions.h"
-#include "wifitool/monitoring_window.h"
-#include "wifitool/normalisation_sheet.h"
+#include "wifitool/device_session.h"
+#include "wifitool/message_boxes.h"
 #include "wifitool/sheet_widgets.h"
-#include "wifitool/status_buffer.h"
 
 namespace kovl {
 
 namespace {
-
-constexpr const char* kStatusNotReadMessage = "Состояние прибора не получено";
 
 QSpinBox* PointSpin(const QString& name, const QString& accessibleName) {
     auto* spin = new QSpinBox;
@@ -53,11 +48,33 @@ QDoubleSpinBox* TonnesSpin(const char* name, double maximum, int decimals) {
 
 } // namespace
 
-LoadTuningWindow::LoadTuningWindow(BlockLink& link, DeviceBlocks& blocks, StatusBuffer& status,
-                                   MonitoringWindow* monitoring, LocaleFormat locale,
-                                   LabelSink labels, QWidget* parent)
-    : QDialog(parent), link_(link), blocks_(blocks), status_(status), monitoring_(monitoring),
-      locale_(std::move(locale)), labels_(std::move(labels)) {
+LoadTuningWindow::LoadTuningWindow(BlockLink& link, LocaleFormat locale, LabelSink labels,
+                                   QWidget* parent)
+    : QDialog(parent), link_(link), locale_(std::move(locale)), labels_(std::move(labels)),
+      tuning_(link.session().core(), [this] {
+          device::LoadTuningEvents events;
+          events.caption = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
+          events.status = [this](const StatusRecord& record) {
+              const std::string separator = Utf8(QLocale().decimalPoint());
+              indicator1_->setText(Q(TuningIndicatorText(record, 1, separator)));
+              indicator2_->setText(Q(TuningIndicatorText(record, 2, separator)));
+              mode_->setText(Q(TuningModeText(record)));
+          };
+          events.modeLoaded = [this] { ShowModeLoaded(); };
+          events.choiceCleared = [this] {
+              winch_->setCurrentIndex(-1);
+              SetExpanded(false);
+          };
+          events.pointsShown = [this] { ShowDevicePoints(); };
+          events.message = [this](const Failure& failure) {
+              if (!link_.session().linkLost())
+                  Warn(FailureText(failure));
+          };
+          events.written = [this](const device::SensorPoints& points, const Status& written,
+                                  const std::string& text) { ShowWritten(points, written, text); };
+          events.stopped = [this](const Failure&) { Stop(); };
+          return events;
+      }()) {
     setObjectName(QStringLiteral("loadTuningWindow"));
     setWindowTitle(QString::fromUtf8(kTuningCaption));
 
@@ -68,6 +85,9 @@ LoadTuningWindow::LoadTuningWindow(BlockLink& link, DeviceBlocks& blocks, Status
     grid->addWidget(BuildCorrection(), 0, 0, 1, 2);
     for (int k = 0; k < static_cast<int>(kTuningSensorCount); ++k)
         grid->addWidget(BuildSensor(k), 1 + k / 2, k % 2);
+    written_ = PlainLabel(QString(), "tuningWritten");
+    written_->setAccessibleName(QStringLiteral("Записано в прибор"));
+    grid->addWidget(written_, 3, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -75,9 +95,6 @@ LoadTuningWindow::LoadTuningWindow(BlockLink& link, DeviceBlocks& blocks, Status
     layout->addWidget(details_);
     ChainTabOrder(this);
     NoDefaultButtons(this);
-
-    poll_.setInterval(kTuningPollMs);
-    connect(&poll_, &QTimer::timeout, this, &LoadTuningWindow::PollTick);
     SetExpanded(false);
 }
 
@@ -186,12 +203,21 @@ bool LoadTuningWindow::expanded() const {
     return details_->isVisible();
 }
 
+QString LoadTuningWindow::writtenText() const {
+    return written_->text();
+}
+
+void LoadTuningWindow::Warn(const QString& text) {
+    ShowWarning(this, QString::fromUtf8(kTuningCaption), text);
+}
+
 void LoadTuningWindow::Open() {
+    tuning_.Open();
     winchRow_->hide();
     winch_->clear();
-    winches_.clear();
-    chosen_ = -1;
-    loadedMode_ = 0;
+    written_->clear();
+    for (QWidget* control : std::initializer_list<QWidget*>{load_, winch_, recalculate_})
+        control->setEnabled(true);
     SetExpanded(false);
     setWindowTitle(QString::fromUtf8(kTuningCaption));
     setModal(true);
@@ -203,197 +229,149 @@ void LoadTuningWindow::Open() {
 }
 
 void LoadTuningWindow::done(int result) {
-    poll_.stop();
-    if (monitoring_)
-        monitoring_->SuspendPoll();
+    tuning_.Close();
     winch_->clear();
-    winches_.clear();
-    chosen_ = -1;
     SetExpanded(false);
     QDialog::done(result);
 }
 
-void LoadTuningWindow::ReportFailure(const Failure& failure) {
-    CurrentPrompt().ShowMessage(this, FailureText(failure));
-}
-
-LoadTuningWindow::PollResult LoadTuningWindow::Poll() {
-    poll_.stop();
-    status_.Zero();
-    const auto received = link_.ReadServiceStatus();
-    if (!received)
-        return PollResult::Failed;
-    status_.Fill(received.value());
-    if (!received.value().crc.matches) {
-        setWindowTitle(QString::fromUtf8(kTuningCrcCaption));
-        return PollResult::Garbled;
-    }
-    setWindowTitle(QString::fromUtf8(kTuningCaption));
-    const StatusRecord record = status_.Record();
-    const std::string separator = Utf8(QLocale().decimalPoint());
-    indicator1_->setText(Q(TuningIndicatorText(record, 1, separator)));
-    indicator2_->setText(Q(TuningIndicatorText(record, 2, separator)));
-    mode_->setText(Q(TuningModeText(record)));
-    return PollResult::Shown;
-}
-
-void LoadTuningWindow::PollTick() {
-    const PollResult result = Poll();
-    // A garbled status stops the poll until the next choice of a winch; a lost one is asked
-    // for again.
-    if (result == PollResult::Garbled)
-        return;
-    if (result == PollResult::Shown && loadedMode_ != 0 &&
-        status_.Record().currentMode + 1 != loadedMode_) {
-        // The device changed its mode: the winches of the old one are no choice any more.
-        winch_->setCurrentIndex(-1);
-        chosen_ = -1;
-        SetExpanded(false);
-        LoadMode();
-        return;
-    }
-    if (chosen_ >= 0)
-        poll_.start();
+void LoadTuningWindow::Stop() {
+    // No load shown any more as if it were the device's.
+    for (QLineEdit* field : {indicator1_, indicator2_, mode_})
+        field->clear();
+    for (QWidget* control : std::initializer_list<QWidget*>{load_, winch_, recalculate_})
+        control->setEnabled(false);
+    for (SensorPanel& panel : sensors_)
+        panel.accept->setEnabled(false);
+    ShowDevicePoints();
 }
 
 bool LoadTuningWindow::LoadMode() {
-    poll_.stop();
-    const PollResult polled = Poll();
-    if (polled == PollResult::Failed)
-        ReportFailure(Failure{FailureKind::Timeout, kStatusNotReadMessage});
-    if (polled != PollResult::Shown)
-        return false;
-    loadedMode_ = status_.Record().currentMode + 1;
-    const auto read = link_.ReadBlock(ModePage(loadedMode_));
-    if (!read) {
-        if (read.kind() == FailureKind::Checksum) {
-            setWindowTitle(
-                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
-            CurrentPrompt().ShowMessage(this, QString::fromUtf8(kTuningModeNotLoadedMessage));
-        } else {
-            ReportFailure(read.failure());
-        }
-        return false;
-    }
-    setWindowTitle(QString::fromUtf8(kEditorCaption));
-    blocks_.mode(loadedMode_) = read.value();
-    const ModeRecord mode = DecodeModeRecord(read.value());
-    if (!mode.flagsA.inUse) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kTuningModeNotSetMessage));
-        return false;
-    }
-    winches_ = TuningWinches(mode);
+    modeLoaded_ = false;
+    tuning_.LoadMode();
+    link_.session().Kick();
+    return modeLoaded_;
+}
+
+void LoadTuningWindow::ShowModeLoaded() {
     winch_->clear();
-    for (const TuningWinch& winch : winches_)
+    for (const TuningWinch& winch : tuning_.winches())
         winch_->addItem(Q(TuningWinchText(winch, locale_)));
     winch_->setCurrentIndex(-1);
-    chosen_ = -1;
     winchRow_->show();
     winch_->setEnabled(true);
     SetExpanded(false);
-    return true;
+    modeLoaded_ = true;
 }
 
 void LoadTuningWindow::ChooseWinch(int index) {
-    if (index < 0 || index >= static_cast<int>(winches_.size())) {
-        chosen_ = -1;
-        poll_.stop();
+    tuning_.ChooseWinch(index);
+    const TuningWinch* winch = tuning_.chosenWinch();
+    if (!winch) {
         SetExpanded(false);
         return;
     }
-    chosen_ = index;
     winch_->setCurrentIndex(index);
-    const TuningWinch& winch = winches_[static_cast<std::size_t>(index)];
-    const ModeRecord mode = DecodeModeRecord(blocks_.mode(loadedMode_));
     SetExpanded(true);
-    poll_.start();
     recalculate_->setEnabled(false);
-    deNominal_->setValue(TuningNominalLoad(mode, winch));
-    deReal_->setValue(static_cast<double>(winch.capacity));
+    written_->clear();
+    deNominal_->setValue(TuningNominalLoad(tuning_.mode(), *winch));
+    deReal_->setValue(static_cast<double>(winch->capacity));
     for (std::size_t k = 0; k < kTuningSensorCount; ++k)
-        sensors_[k].box->setVisible(winch.sensors[k]);
-    const auto read = link_.ReadBlock(kNormalisationPage);
-    if (!read) {
-        if (read.kind() == FailureKind::Checksum)
-            setWindowTitle(
-                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kNormalisationsNotLoadedMessage));
+        sensors_[k].box->setVisible(winch->sensors[k]);
+    link_.session().Kick();
+}
+
+void LoadTuningWindow::ShowDevicePoints() {
+    const TuningWinch* winch = tuning_.chosenWinch();
+    if (!winch)
         return;
-    }
-    blocks_.page0 = read.value();
-    const NormalisationBlock block = DecodeNormalisationBlock(blocks_.page0);
     for (std::size_t k = 0; k < kTuningSensorCount; ++k) {
-        if (!winch.sensors[k])
+        if (!winch->sensors[k])
             continue;
-        const NormalisationPair pair = block[static_cast<std::size_t>(loadedMode_ - 1)][k];
+        const NormalisationPair pair = tuning_.devicePoints(static_cast<int>(k));
         sensors_[k].zero->setValue(pair.zero);
         sensors_[k].nominal->setValue(pair.nominal);
         UpdateSensor(static_cast<int>(k));
     }
-    recalculate_->setEnabled(true);
+    if (!link_.session().linkLost())
+        recalculate_->setEnabled(true);
 }
 
 void LoadTuningWindow::UpdateSensor(int k) {
     SensorPanel& panel = sensors_[static_cast<std::size_t>(k)];
     const int delta = panel.nominal->value() - panel.zero->value();
     panel.delta->setText(QString::number(delta));
-    const ModeRecord mode = DecodeModeRecord(blocks_.mode(loadedMode_ == 0 ? 1 : loadedMode_));
-    panel.units->setText(Q(
-        AdcUnitsPerTonneText(delta, mode.channelCapacities[static_cast<std::size_t>(k)], locale_)));
+    panel.units->setText(Q(AdcUnitsPerTonneText(
+        delta, tuning_.mode().channelCapacities[static_cast<std::size_t>(k)], locale_)));
+}
+
+device::SensorPoints LoadTuningWindow::Shown(int k) const {
+    const SensorPanel& panel = sensors_[static_cast<std::size_t>(k)];
+    return {k, panel.zero->value(), panel.nominal->value()};
 }
 
 void LoadTuningWindow::Recalculate() {
-    if (chosen_ < 0 || deReal_->value() == 0.0)
+    const TuningWinch* winch = tuning_.chosenWinch();
+    if (!winch || deReal_->value() == 0.0)
         return;
     recalculate_->setEnabled(false);
     if (labels_)
         labels_(QStringLiteral("WiFiPereschet2"));
-    const TuningWinch& winch = winches_[static_cast<std::size_t>(chosen_)];
-    bool allWritten = true;
+    written_->clear();
+    bool allAsked = true;
     for (std::size_t k = 0; k < kTuningSensorCount; ++k) {
-        if (!winch.sensors[k])
+        if (!winch->sensors[k])
             continue;
-        SensorPanel& panel = sensors_[k];
-        const int delta = panel.nominal->value() - panel.zero->value();
-        const auto rescaled = RescaledDelta(delta, deNominal_->value(), deReal_->value());
-        const int point = panel.zero->value() + (rescaled ? rescaled.value() : 0);
-        if (!rescaled || point < panel.nominal->minimum() || point > panel.nominal->maximum()) {
-            CurrentPrompt().ShowMessage(this, Q(PointOutsideBlockText(point)));
-            allWritten = false;
+        const auto points = device::RescaledPoints(Shown(static_cast<int>(k)), deNominal_->value(),
+                                                   deReal_->value());
+        if (!points) {
+            Warn(Q(points.message()));
+            allAsked = false;
             continue;
         }
-        panel.nominal->setValue(point);
-        allWritten = Accept(static_cast<int>(k)) && allWritten;
+        sensors_[k].nominal->setValue(points.value().nominal);
+        if (!AcceptSensor(static_cast<int>(k))) {
+            // Not written: the panel shows the device's point again, not the computed one.
+            sensors_[k].nominal->setValue(tuning_.devicePoints(static_cast<int>(k)).nominal);
+            allAsked = false;
+        }
     }
     // A sensor that was not written may be recalculated again.
-    if (!allWritten)
+    if (!allAsked)
         recalculate_->setEnabled(true);
 }
 
 bool LoadTuningWindow::Accept(int k) {
-    if (loadedMode_ == 0 || k < 0 || k >= static_cast<int>(kTuningSensorCount))
+    written_->clear();
+    return AcceptSensor(k);
+}
+
+bool LoadTuningWindow::AcceptSensor(int k) {
+    if (tuning_.loadedMode() == 0 || k < 0 || k >= static_cast<int>(kTuningSensorCount))
         return false;
-    if (!link_.ConfirmWrite(this))
+    const device::SensorPoints points = Shown(k);
+    // The question names the sensor and what it gets.
+    if (!link_.ConfirmWrite(this,
+                            Q(device::TuningConfirmationText(points, tuning_.devicePoints(k)))))
         return false;
-    const bool wasPolling = poll_.isActive();
-    poll_.stop();
-    SensorPanel& panel = sensors_[static_cast<std::size_t>(k)];
-    PageBytes page0 = blocks_.page0;
-    if (const Status stored =
-            StoreSensorPoints(page0, loadedMode_, k, panel.zero->value(), panel.nominal->value());
-        !stored) {
-        CurrentPrompt().ShowMessage(this, Q(stored.message()));
-        return false;
+    tuning_.Accept(points, link_.AdjusterName());
+    link_.session().Kick();
+    return true;
+}
+
+void LoadTuningWindow::ShowWritten(const device::SensorPoints& points, const Status& written,
+                                   const std::string& text) {
+    (void)points;
+    if (written) {
+        const QString line = Q(text);
+        written_->setText(written_->text().isEmpty() ? line : written_->text() + u'\n' + line);
+        return;
     }
-    UpdateSensor(k);
-    const Status written = link_.WriteBlock(kNormalisationPage, page0);
-    if (written)
-        blocks_.page0 = page0;
-    else
-        ReportFailure(written.failure());
-    if (wasPolling || chosen_ >= 0)
-        poll_.start();
-    return written.ok();
+    // The panels show again what the device holds (pointsShown follows).
+    recalculate_->setEnabled(true);
+    if (!link_.session().linkLost())
+        Warn(FailureText(written.failure()));
 }
 
 } // namespace kovl

@@ -2,16 +2,17 @@
 // "Настройка груза": corrects the nominal points of a winch's sensors from a test lift. The
 // adjuster loads the device's current mode, picks a winch, compares the load the device shows
 // with the real one and has the nominal points rescaled and written ("Пересчитать и записать"),
-// or edits a sensor's two points and writes them ("Принять"). Modal.
+// or edits a sensor's two points and writes them ("Принять"). Every exchange and rule is
+// device::LoadTuning's; the window shows what it says and asks the adjuster. Modal.
 
 #include <QDialog>
-#include <QTimer>
 
 #include <array>
 #include <vector>
 
 #include "analysis/format.h"
 #include "config/load_tuning.h"
+#include "device/load_tuning.h"
 #include "wifitool/labels.h"
 
 class QComboBox;
@@ -25,38 +26,33 @@ class QSpinBox;
 namespace kovl {
 
 class BlockLink;
-class MonitoringWindow;
-struct DeviceBlocks;
-struct StatusBuffer;
-
-inline constexpr int kTuningPollMs = 1000;
 
 class LoadTuningWindow : public QDialog {
     Q_OBJECT
 
   public:
-    LoadTuningWindow(BlockLink& link, DeviceBlocks& blocks, StatusBuffer& status,
-                     MonitoringWindow* monitoring, LocaleFormat locale, LabelSink labels,
+    LoadTuningWindow(BlockLink& link, LocaleFormat locale, LabelSink labels,
                      QWidget* parent = nullptr);
     ~LoadTuningWindow() override;
 
     void Open();
-    // "Загрузить режим".
+    // "Загрузить режим"; true when the mode is loaded by the time it returns (the link was
+    // free), so the winch choice is there.
     bool LoadMode();
     // The winch choice; -1 chooses none.
     void ChooseWinch(int index);
     // "Пересчитать и записать".
     void Recalculate();
-    // "Принять" of sensor `sensor` (0..3); false when it was not written.
+    // "Принять" of sensor `sensor` (0..3); false when it was not asked for (refused, not
+    // confirmed).
     bool Accept(int sensor);
-    enum class PollResult { Shown, Garbled, Failed };
-    // One status poll into the shared status buffer.
-    PollResult Poll();
 
-    int loadedMode() const { return loadedMode_; }
-    const std::vector<TuningWinch>& winches() const { return winches_; }
-    bool polling() const { return poll_.isActive(); }
+    int loadedMode() const { return tuning_.loadedMode(); }
+    const std::vector<TuningWinch>& winches() const { return tuning_.winches(); }
+    bool polling() const { return tuning_.polling(); }
     bool expanded() const;
+    // What the last writes said ("Записано: Датчик 1, 100 % = 14326").
+    QString writtenText() const;
 
   public slots:
     void done(int result) override;
@@ -68,8 +64,15 @@ class LoadTuningWindow : public QDialog {
     QGroupBox* BuildIndicators();
     void SetExpanded(bool expanded);
     void UpdateSensor(int sensor);
-    void PollTick();
-    void ReportFailure(const Failure& failure);
+    device::SensorPoints Shown(int sensor) const;
+    // The question, then the write of one sensor's points; false when not asked for.
+    bool AcceptSensor(int sensor);
+    void ShowDevicePoints();
+    void ShowModeLoaded();
+    void ShowWritten(const device::SensorPoints& points, const Status& written,
+                     const std::string& text);
+    void Stop();
+    void Warn(const QString& text);
 
     struct SensorPanel {
         QGroupBox* box = nullptr;
@@ -81,15 +84,10 @@ class LoadTuningWindow : public QDialog {
     };
 
     BlockLink& link_;
-    DeviceBlocks& blocks_;
-    StatusBuffer& status_;
-    MonitoringWindow* monitoring_;
     LocaleFormat locale_;
     LabelSink labels_;
-    QTimer poll_;
-    int loadedMode_ = 0;
-    std::vector<TuningWinch> winches_;
-    int chosen_ = -1;
+    device::LoadTuning tuning_;
+    bool modeLoaded_ = false;
 
     QPushButton* load_ = nullptr;
     QWidget* winchRow_ = nullptr;
@@ -102,6 +100,7 @@ class LoadTuningWindow : public QDialog {
     QLineEdit* indicator1_ = nullptr;
     QLineEdit* indicator2_ = nullptr;
     QLineEdit* mode_ = nullptr;
+    QLabel* written_ = nullptr;
 };
 
 } // namespace kovl

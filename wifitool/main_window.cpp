@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -21,6 +22,8 @@
 #include "analysis/format.h"
 #include "config/otk_date.h"
 #include "config/widgets/form_fields.h"
+#include "device/service_mode_steps.h"
+#include "device/session_texts.h"
 #include "qtui/access_code.h"
 #include "qtui/help_launcher.h"
 #include "qtui/looks.h"
@@ -31,6 +34,7 @@
 #include "wifitool/display_board.h"
 #include "wifitool/help_sections.h"
 #include "wifitool/load_tuning_window.h"
+#include "wifitool/message_boxes.h"
 #include "wifitool/monitoring_window.h"
 #include "wifitool/options_panel.h"
 #include "wifitool/parameter_editor.h"
@@ -89,9 +93,9 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
     const std::filesystem::path programFolder = ProgramFolder(executable);
     auto labels = [this](const QString& label) { SendLabel(label); };
     monitoring_ = new MonitoringWindow(
-        session_, status_, {dataFolder_, programFolder},
-        [this] { return options_->pollInterval(); }, labels, this);
-    board_ = new DisplayBoard(session_, status_, this);
+        session_, {dataFolder_, programFolder}, [this] { return options_->pollInterval(); }, labels,
+        this);
+    board_ = new DisplayBoard(session_, this);
     connect(board_, &QDialog::finished, this, [this] { SendLabel(QStringLiteral("Tablo")); });
     BuildDeviceWindows();
 
@@ -103,6 +107,8 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
         serviceMode_->close();
     });
     connect(&session_, &DeviceSession::disconnected, this, &WifiMainWindow::OnDisconnected);
+    connect(&session_, &DeviceSession::linkWasLost, this, &WifiMainWindow::OnLinkLost);
+    connect(&session_, &DeviceSession::panelCountdown, this, [this] { UpdatePanel(); });
 
     if (factoryMode_) {
         auto* showWrite = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
@@ -114,12 +120,19 @@ WifiMainWindow::WifiMainWindow(const std::filesystem::path& executable, bool fac
     RestorePosition();
 }
 
-WifiMainWindow::~WifiMainWindow() = default;
+WifiMainWindow::~WifiMainWindow() {
+    // The windows hold on to the session: they go first.
+    delete serviceMode_;
+    delete tuning_;
+    delete editor_;
+    delete board_;
+    delete monitoring_;
+}
 
 void WifiMainWindow::BuildDeviceWindows() {
     auto labels = [this](const QString& label) { SendLabel(label); };
     blockLink_ = std::make_unique<BlockLink>(
-        session_, monitoring_, [this] { return options_->adjusterName(); },
+        session_, [this] { return options_->adjusterName(); },
         [this] { return settings_.confirmWrites; });
     const LocaleFormat locale = SystemLocaleFormat();
     ParameterEditorSetup setup;
@@ -129,10 +142,8 @@ void WifiMainWindow::BuildDeviceWindows() {
     setup.programFolder = ProgramFolder(executable_);
     setup.adjusterName = [this] { return options_->adjusterName(); };
     editor_ = new ParameterEditor(*blockLink_, blocks_, std::move(setup), labels, this);
-    tuning_ =
-        new LoadTuningWindow(*blockLink_, blocks_, status_, monitoring_, locale, labels, this);
-    serviceMode_ = new ServiceModeWindow(*blockLink_, blocks_, status_, labels, this);
-    serviceMode_->SetPanelLock([this](int ms) { LockPanelFor(ms); });
+    tuning_ = new LoadTuningWindow(*blockLink_, locale, labels, this);
+    serviceMode_ = new ServiceModeWindow(*blockLink_, labels, this);
 }
 
 void WifiMainWindow::BuildLayout() {
@@ -184,10 +195,18 @@ void WifiMainWindow::BuildLayout() {
     progressLayout->addWidget(progress_, 1);
     progressLayout->addWidget(cancel_);
 
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("statusLabel"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    status_->setAccessibleName(QStringLiteral("Состояние связи"));
+    status_->hide();
+
     mainPage_ = new QWidget;
     auto* page = new QVBoxLayout(mainPage_);
     page->setContentsMargins(6, 6, 6, 6);
     page->addLayout(connectRow);
+    page->addWidget(status_);
     page->addWidget(buttonPanel_);
     page->addWidget(progressRow_);
 
@@ -213,7 +232,10 @@ void WifiMainWindow::BuildLayout() {
     connect(tuning, &QPushButton::clicked, this, &WifiMainWindow::OpenTuning);
     connect(read, &QPushButton::clicked, this, &WifiMainWindow::ReadRecorder);
     connect(writeFile_, &QPushButton::clicked, this, &WifiMainWindow::WriteFileIntoDevice);
-    connect(cancel_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (running_)
+            session_.Cancel(run_);
+    });
 
     connect(options_, &OptionsPanel::nameEdited, this, [this] { UpdateCaption(); });
     connect(options_, &OptionsPanel::addressEdited, this, [this] { UpdateConnectText(); });
@@ -263,59 +285,6 @@ void WifiMainWindow::SendLabel(const QString& label) {
         labelObserver_(label);
 }
 
-void WifiMainWindow::ConnectOrDisconnect() {
-    if (session_.connected()) {
-        session_.Disconnect();
-        return;
-    }
-    SendLabel(QStringLiteral("WiFiConnect"));
-    connect_->setEnabled(false);
-    const Status opened = session_.Connect(options_->address(), options_->port());
-    connect_->setEnabled(true);
-    if (!opened) {
-        if (opened.kind() != FailureKind::Busy)
-            CurrentPrompt().ShowMessage(this, Q(opened.message()));
-        return;
-    }
-    UpdateConnectText();
-    Authorise();
-}
-
-void WifiMainWindow::Authorise() {
-    if (options_->adjusterName().isEmpty()) {
-        // The caption is also the field's label, so the field is named without a title bar.
-        const QString caption = QStringLiteral("Введите ФИО наладчика");
-        const auto name = CurrentPrompt().AskText(this, caption, caption, QString());
-        if (!name || name->trimmed().isEmpty() || !session_.connected())
-            return;
-        options_->setAdjusterName(*name);
-    }
-    if (!codeAccepted_) {
-        const QString caption = QStringLiteral("Введите код доступа");
-        const auto code = CurrentPrompt().AskSecret(this, caption, caption);
-        if (!code || code->isEmpty() || !session_.connected())
-            return;
-        if (!ServiceCodeMatches(Q(settings_.serviceCodeHash), *code)) {
-            CurrentPrompt().ShowMessage(this, QStringLiteral("Введите правильный код доступа!"));
-            return;
-        }
-        codeAccepted_ = true;
-    }
-    UpdateCaption();
-    SendLabel(QStringLiteral("vadura"));
-    session_.setAuthorised(true);
-    ApplyState(State::Authorised);
-}
-
-void WifiMainWindow::OnDisconnected() {
-    // A run in progress ends at its next exchange, with the closed link as its reason.
-    UpdateConnectText();
-    if (state_ == State::Options)
-        stateBeforeOptions_ = State::Idle;
-    else
-        ApplyState(State::Idle);
-}
-
 void WifiMainWindow::OpenMonitoring() {
     if (!session_.authorised() || running_)
         return;
@@ -346,8 +315,8 @@ void WifiMainWindow::OpenTuning() {
 void WifiMainWindow::OpenServiceMode() {
     if (!session_.authorised() || running_ || panelLocked())
         return;
-    if (serviceMode_->Enter())
-        serviceMode_->Open();
+    // The window opens by itself once the device is in service mode.
+    serviceMode_->Enter();
 }
 
 void WifiMainWindow::OpenOptions() {
@@ -376,18 +345,6 @@ void WifiMainWindow::ShowFileWriteButton() {
 void WifiMainWindow::UseAddress(const QString& address, int port) {
     options_->setAddress(address, port);
     UpdateConnectText();
-}
-
-void WifiMainWindow::SetPanelLocked(bool locked) {
-    panelLocks_ += locked ? 1 : -1;
-    const bool isLocked = panelLocks_ > 0;
-    buttonPanel_->setEnabled(!isLocked);
-    session_.setPanelLocked(isLocked);
-}
-
-void WifiMainWindow::LockPanelFor(int ms) {
-    SetPanelLocked(true);
-    QTimer::singleShot(ms, this, [this] { SetPanelLocked(false); });
 }
 
 void WifiMainWindow::showEvent(QShowEvent* event) {
@@ -420,14 +377,14 @@ void WifiMainWindow::SaveSettings() {
     settings_.top = pos().y();
     const Status saved = SaveWifiSettings(settingsPath_, settings_);
     if (!saved)
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        Warn(Q(saved.message()));
 }
 
 void WifiMainWindow::closeEvent(QCloseEvent* event) {
     if (running_) {
         // The run ends at its next page; the window closes then.
-        stopRequested_ = true;
         closeAfterRun_ = true;
+        session_.Cancel(run_);
         event->ignore();
         return;
     }

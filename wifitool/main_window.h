@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "device/image_runs.h"
+#include "device/session.h"
 #include "model/outcome.h"
 #include "protocol/image_transfer.h"
 #include "protocol/qt/test_monitor_client.h"
@@ -16,7 +18,6 @@
 #include "wifitool/device_session.h"
 #include "wifitool/factory_mode.h"
 #include "wifitool/labels.h"
-#include "wifitool/status_buffer.h"
 #include "wifitool/wifi_settings.h"
 
 class QLabel;
@@ -59,7 +60,10 @@ class WifiMainWindow : public QWidget {
     LoadTuningWindow& tuning() { return *tuning_; }
     ServiceModeWindow& serviceMode() { return *serviceMode_; }
     DeviceBlocks& blocks() { return blocks_; }
-    bool panelLocked() const { return panelLocks_ > 0; }
+    // The button panel is disabled: a whole-image run, or the 10 s after the service mode.
+    bool panelLocked() const { return running_ || session_.panelLocked(); }
+    // What the status line says: the link lost, "Подождите 7 с…", or nothing.
+    QString statusText() const;
     TestMonitorClient& monitor() { return monitor_; }
     const WifiSettings& settings() const { return settings_; }
     const std::filesystem::path& settingsPath() const { return settingsPath_; }
@@ -96,6 +100,8 @@ class WifiMainWindow : public QWidget {
   signals:
     // A whole-image run ended, with its outcome (tests wait for it).
     void runFinished(bool succeeded);
+    // The link was lost and said so.
+    void linkLostShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -105,20 +111,28 @@ class WifiMainWindow : public QWidget {
     void BuildLayout();
     void ApplyState(State state);
     void Authorise();
+    // At the first connection to a device whose link went in service mode.
+    void OfferToLeaveServiceMode();
     void OnDisconnected();
+    void OnLinkLost(const QString& message);
     void UpdateCaption();
     void UpdateConnectText();
-    void SetPanelLocked(bool locked);
+    void UpdatePanel();
+    void SetStatus(const QString& text);
     void BuildDeviceWindows();
+    void Warn(const QString& text);
     void RestorePosition();
     void SaveSettings();
 
-    void BeginRun(int pages);
+    // A whole-image run as the session's operation; `done` when it is over.
+    void StartRun(int pages, std::unique_ptr<device::Operation> run);
+    device::RunSinks RunSinks(std::function<void(const Outcome<device::SharedImage>&)> done);
+    void ShowProgress(const device::RunProgress& progress);
     void EndRun();
-    RunControl RunControls();
     PageRunOptions RunOptions() const;
     void ReportRunFailure(const Failure& failure);
-    Status RunWriteAndVerify(const RecorderImage& image, std::size_t firstPage,
+    void ReadDone(const Outcome<device::SharedImage>& read);
+    void StartWriteAndVerify(std::shared_ptr<const RecorderImage> image, std::size_t firstPage,
                              std::size_t pageCount);
 
     std::filesystem::path executable_;
@@ -130,7 +144,6 @@ class WifiMainWindow : public QWidget {
     bool factoryMode_;
     DeviceSession session_;
     TestMonitorClient monitor_;
-    StatusBuffer status_;
     DeviceBlocks blocks_;
     std::unique_ptr<BlockLink> blockLink_;
 
@@ -144,6 +157,7 @@ class WifiMainWindow : public QWidget {
     QWidget* progressRow_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QLabel* status_ = nullptr;
     OptionsPanel* options_ = nullptr;
     MonitoringWindow* monitoring_ = nullptr;
     DisplayBoard* board_ = nullptr;
@@ -155,10 +169,11 @@ class WifiMainWindow : public QWidget {
     State stateBeforeOptions_ = State::Idle;
     bool codeAccepted_ = false;
     bool running_ = false;
-    bool stopRequested_ = false;
+    device::OperationId run_ = 0;
+    qint64 progressShownAt_ = 0;
     bool closeAfterRun_ = false;
     bool shownOnce_ = false;
-    int panelLocks_ = 0;
+    QString linkLostText_;
     LabelSink labelObserver_;
 };
 

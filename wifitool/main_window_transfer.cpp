@@ -1,5 +1,6 @@
 // The whole-image runs of the main window: reading the recorder into a file, and in factory
 // mode writing a file into the device and clearing the recorder, each written page read back.
+// The runs are the session's operations; the window shows their progress and their end.
 #include <QDateTime>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/block_link.h"
+#include "wifitool/device_session.h"
 #include "wifitool/main_window.h"
 #include "wifitool/options_panel.h"
 
@@ -23,6 +25,8 @@ namespace kovl {
 namespace {
 
 constexpr std::size_t kFirstClearedPage = 7;
+// Plain pages are shown this often at most: a repaint at every page would slow the read.
+constexpr qint64 kProgressRepaintMs = 50;
 
 // The refusal of an unready device is the whole message.
 QString RunFailureText(const Failure& failure) {
@@ -37,32 +41,57 @@ QString ReadFileName(const QDateTime& moment) {
 
 } // namespace
 
-void WifiMainWindow::BeginRun(int pages) {
+void WifiMainWindow::StartRun(int pages, std::unique_ptr<device::Operation> run) {
     running_ = true;
-    stopRequested_ = false;
+    closeAfterRun_ = false;
     progress_->setRange(0, pages);
     progress_->setValue(0);
+    progress_->setFormat(QStringLiteral("%v из %m"));
+    progressShownAt_ = 0;
     // No other window and no keep-alive while the run owns the link.
-    SetPanelLocked(true);
+    UpdatePanel();
     ApplyState(state_);
     cancel_->setFocus();
+    auto started = session_.core().Start(std::move(run));
+    if (!started) {
+        EndRun();
+        ReportRunFailure(started.failure());
+        emit runFinished(false);
+        return;
+    }
+    run_ = started.value();
+    // The first step (the readiness) at once; the pages then follow the session's clock.
+    session_.Kick();
+}
+
+device::RunSinks
+WifiMainWindow::RunSinks(std::function<void(const Outcome<device::SharedImage>&)> done) {
+    device::RunSinks sinks;
+    sinks.progress = DeviceSession::Guarded(
+        this, [this](const device::RunProgress& progress) { ShowProgress(progress); });
+    sinks.done = DeviceSession::Guarded(this, std::move(done));
+    return sinks;
+}
+
+void WifiMainWindow::ShowProgress(const device::RunProgress& progress) {
+    // A repeat is said at once; plain pages a few times a second, not at every page.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const bool repeat = !progress.repeat.empty();
+    const bool last = progress.done == progress.total;
+    if (!repeat && !last && progress.done != 0 && now - progressShownAt_ < kProgressRepaintMs)
+        return;
+    progressShownAt_ = now;
+    progress_->setFormat(repeat ? Q(progress.repeat) : QStringLiteral("%v из %m"));
+    progress_->setValue(static_cast<int>(progress.done));
 }
 
 void WifiMainWindow::EndRun() {
     running_ = false;
-    SetPanelLocked(false);
+    run_ = 0;
+    UpdatePanel();
     ApplyState(state_);
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-RunControl WifiMainWindow::RunControls() {
-    RunControl control;
-    control.progress = [this](std::size_t done, std::size_t) {
-        progress_->setValue(static_cast<int>(done));
-    };
-    control.stopRequested = [this] { return stopRequested_; };
-    return control;
 }
 
 PageRunOptions WifiMainWindow::RunOptions() const {
@@ -73,17 +102,20 @@ PageRunOptions WifiMainWindow::RunOptions() const {
 }
 
 void WifiMainWindow::ReportRunFailure(const Failure& failure) {
-    // A run stopped because the window closes needs no message.
-    if (!closeAfterRun_)
-        CurrentPrompt().ShowMessage(this, RunFailureText(failure));
+    // A run stopped because the window closes needs no message; a lost link has said its own.
+    if (!closeAfterRun_ && !session_.linkLost())
+        Warn(RunFailureText(failure));
 }
 
 void WifiMainWindow::ReadRecorder() {
     if (!session_.authorised() || running_)
         return;
-    BeginRun(static_cast<int>(kPageCount));
-    auto image = std::make_unique<RecorderImage>();
-    const Status read = ReadWholeImage(session_.link(), *image, RunOptions(), RunControls());
+    StartRun(static_cast<int>(kPageCount),
+             device::MakeWholeRead(RunOptions(),
+                                   RunSinks([this](const auto& read) { ReadDone(read); })));
+}
+
+void WifiMainWindow::ReadDone(const Outcome<device::SharedImage>& read) {
     EndRun();
     if (!read) {
         ReportRunFailure(read.failure());
@@ -92,32 +124,29 @@ void WifiMainWindow::ReadRecorder() {
     }
     const std::filesystem::path file =
         dataFilesFolder_ / ToPath(ReadFileName(QDateTime::currentDateTime()));
-    const Status saved = SaveDataFile(file, *image);
+    const Status saved = SaveDataFile(file, *read.value());
     if (!saved) {
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        Warn(Q(saved.message()));
         emit runFinished(false);
         return;
     }
     lastReadFile_ = file;
     if (const Status opened = OpenWithDesktop(FromPath(dataFilesFolder_)); !opened)
-        CurrentPrompt().ShowMessage(this, Q(opened.message()));
+        Warn(Q(opened.message()));
     SendLabel(QStringLiteral("WiFiReadRegistr"));
     emit runFinished(true);
 }
 
-Status WifiMainWindow::RunWriteAndVerify(const RecorderImage& image, std::size_t firstPage,
-                                         std::size_t pageCount) {
-    BeginRun(static_cast<int>(pageCount));
-    const RunControl control = RunControls();
-    const PageRunOptions options = RunOptions();
-    Status done = WriteImagePages(session_.link(), image, firstPage, pageCount, options, control);
-    if (done) {
-        // A device that acknowledges a page but stores something else must not pass.
-        progress_->setValue(0);
-        done = VerifyImagePages(session_.link(), image, firstPage, pageCount, options, control);
-    }
-    EndRun();
-    return done;
+void WifiMainWindow::StartWriteAndVerify(std::shared_ptr<const RecorderImage> image,
+                                         std::size_t firstPage, std::size_t pageCount) {
+    StartRun(static_cast<int>(pageCount),
+             device::MakeImageWrite(std::move(image), firstPage, pageCount, RunOptions(),
+                                    RunSinks([this](const Outcome<device::SharedImage>& done) {
+                                        EndRun();
+                                        if (!done)
+                                            ReportRunFailure(done.failure());
+                                        emit runFinished(done.ok());
+                                    })));
 }
 
 void WifiMainWindow::WriteFileIntoDevice() {
@@ -130,43 +159,37 @@ void WifiMainWindow::WriteFileIntoDevice() {
         return;
     const std::filesystem::path path = ToPath(*chosen);
     if (!HasDataFileExtension(path)) {
-        CurrentPrompt().ShowMessage(this, QString::fromUtf8(kWrongExtensionMessage));
+        Warn(QString::fromUtf8(kWrongExtensionMessage));
         return;
     }
     // One byte more than an image, so a longer file shows as longer.
     auto start = ReadFileStart(path, kImageSize + 1);
     if (!start) {
-        CurrentPrompt().ShowMessage(this, Q(start.message()));
+        Warn(Q(start.message()));
         return;
     }
     if (start.value().fileSize != kImageSize) {
-        CurrentPrompt().ShowMessage(this, Q(DataFileSizeText(start.value().fileSize)));
+        Warn(Q(DataFileSizeText(start.value().fileSize)));
         return;
     }
     if (!blockLink_->ConfirmWrite(this))
         return;
-    auto image = std::make_unique<RecorderImage>();
+    auto image = std::make_shared<RecorderImage>();
     LoadImageFromBytes(*image, start.value().bytes);
-    const Status written = RunWriteAndVerify(*image, 0, kPageCount);
-    if (!written)
-        ReportRunFailure(written.failure());
-    emit runFinished(written.ok());
+    StartWriteAndVerify(std::move(image), 0, kPageCount);
 }
 
 void WifiMainWindow::ClearRecorder() {
     if (!session_.authorised() || running_)
         return;
-    if (!CurrentPrompt().Confirm(
-            this, QStringLiteral(
-                      "Будет произведена очистка данных регистратора параметров, подтверждаете? ")))
+    if (!CurrentPrompt().ConfirmWithCaption(
+            this, QStringLiteral("Внимание!"),
+            QStringLiteral(
+                "Будет произведена очистка данных регистратора параметров, подтверждаете? ")))
         return;
     // Pages 0 to 6 (normalisations, modes, settings, identification) stay.
-    const auto zeros = std::make_unique<RecorderImage>();
-    const Status cleared =
-        RunWriteAndVerify(*zeros, kFirstClearedPage, kPageCount - kFirstClearedPage);
-    if (!cleared)
-        ReportRunFailure(cleared.failure());
-    emit runFinished(cleared.ok());
+    StartWriteAndVerify(std::make_shared<RecorderImage>(), kFirstClearedPage,
+                        kPageCount - kFirstClearedPage);
 }
 
 } // namespace kovl

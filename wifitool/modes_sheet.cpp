@@ -55,20 +55,20 @@ void ModesSheet::SelectMode(int mode) {
     tabs_->setCurrentIndex(mode - 1);
 }
 
-bool ModesSheet::Load() {
+void ModesSheet::Load() {
     // What was applied to another mode's page is not this page's to write.
     write_->setEnabled(false);
     const int shown = mode();
-    const auto read = host_.link().ReadBlock(ModePage(shown));
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kModeNotLoadedMessage),
-                        QString::fromUtf8(kModeNotLoadedCrcMessage)))
-        return false;
-    PageBytes& page = host_.blocks().mode(shown);
-    page = read.value();
-    form_->ShowMode(shown, page);
-    host_.ShowSheet(this);
-    return true;
+    host_.link().ReadBlock(ModePage(shown), this, [this, shown](const Outcome<PageBytes>& read) {
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kModeNotLoadedMessage),
+                            QString::fromUtf8(kModeNotLoadedCrcMessage)))
+            return;
+        PageBytes& page = host_.blocks().mode(shown);
+        page = read.value();
+        form_->ShowMode(shown, page);
+        host_.ShowSheet(this);
+    });
 }
 
 void ModesSheet::Apply(bool shiftHeld) {
@@ -81,8 +81,11 @@ void ModesSheet::Write() {
     if (!host_.link().ConfirmWrite(host_.dialogParent()))
         return;
     const int written = form_->editedMode();
-    if (host_.WriteDone(host_.link().WriteBlock(ModePage(written), host_.blocks().mode(written))))
-        write_->setEnabled(false);
+    host_.link().WriteBlock(ModePage(written), host_.blocks().mode(written), this,
+                            [this](const Status& done) {
+                                if (host_.WriteDone(done))
+                                    write_->setEnabled(false);
+                            });
 }
 
 } // namespace kovl

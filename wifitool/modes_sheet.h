@@ -27,7 +27,7 @@ class ModesSheet : public QWidget {
     explicit ModesSheet(EditorHost& host, QWidget* parent = nullptr);
 
     // "Режимы \r\nработы крана": the selected tab's mode read and shown.
-    bool Load();
+    void Load();
     int mode() const; // 1..4
     void SelectMode(int mode);
     void Write();

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "device/session_texts.h"
 #include "model/atomic_file.h"
 #include "protocol/status_texts.h"
 #include "qtui/chart_widget.h"
@@ -19,6 +20,7 @@
 #include "reports/chart_metafile.h"
 #include "wifitool/device_session.h"
 #include "wifitool/label_files.h"
+#include "wifitool/message_boxes.h"
 #include "wifitool/status_lists.h"
 #include "wifitool/text_log_window.h"
 #include "wifitool/traffic_lamp.h"
@@ -71,10 +73,10 @@ void FitRows(QTableWidget* table) {
 
 } // namespace
 
-MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status, Folders folders,
+MonitoringWindow::MonitoringWindow(DeviceSession& session, Folders folders,
                                    std::function<int()> pollInterval, LabelSink labels,
                                    QWidget* parent)
-    : QDialog(parent), session_(session), status_(status), folders_(std::move(folders)),
+    : QDialog(parent), session_(session), folders_(std::move(folders)),
       pollInterval_(std::move(pollInterval)), labels_(std::move(labels)) {
     setObjectName(QStringLiteral("monitoringWindow"));
     setWindowTitle(QString::fromUtf8(kMonitoringCaption));
@@ -124,7 +126,7 @@ MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status,
     chart_ = new ChartWidget;
     chart_->setObjectName(QStringLiteral("adcChart"));
     chart_->setAccessibleName(QStringLiteral("АЦП датчиков во времени"));
-    chart_->SetTitle(QStringLiteral("АЦП датчиков во времени"));
+    chart_->SetTitle(QString::fromUtf8(kChartTitle));
     chart_->Set3D(false);
     chart_->setMinimumHeight(220);
     ResetChart();
@@ -162,10 +164,6 @@ MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status,
 
     textLog_ = new TextLogWindow(folders_.program, this);
 
-    pollTimer_.setSingleShot(false);
-    displayTimer_.setSingleShot(false);
-    connect(&pollTimer_, &QTimer::timeout, this, &MonitoringWindow::PollTick);
-    connect(&displayTimer_, &QTimer::timeout, this, &MonitoringWindow::DisplayTick);
     connect(pollBox_, &QCheckBox::toggled, this, &MonitoringWindow::SetPolling);
     connect(chartBox_, &QCheckBox::toggled, this, &MonitoringWindow::SetChartOn);
     connect(listsButton_, &QPushButton::toggled, this, [this](bool chartOnly) {
@@ -178,15 +176,23 @@ MonitoringWindow::MonitoringWindow(DeviceSession& session, StatusBuffer& status,
         textLog_->raise();
     });
     connect(range_, &QSlider::valueChanged, this, &MonitoringWindow::SetRange);
-    connect(save, &QPushButton::clicked, this,
-            [this] { CurrentPrompt().ShowMessage(this, SaveChart()); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString said = SaveChart();
+        if (saveFailed_)
+            ShowWarning(this, QString::fromUtf8(kMonitoringCaption), said);
+        else
+            ShowInformation(this, QString::fromUtf8(kMonitoringCaption), said);
+    });
     connect(chart_, &ChartWidget::doubleClicked, this, &MonitoringWindow::ResetChart);
     connect(&session, &DeviceSession::sent, this, [this] { sendLamp_->SetColor(Qt::blue); });
     connect(&session, &DeviceSession::received, this,
             [this] { receiveLamp_->SetColor(Qt::green); });
 }
 
-MonitoringWindow::~MonitoringWindow() = default;
+MonitoringWindow::~MonitoringWindow() {
+    if (poll_ != 0)
+        session_.Unsubscribe(poll_);
+}
 
 void MonitoringWindow::Open() {
     lists_->LoadLabels(folders_.labels);
@@ -194,6 +200,8 @@ void MonitoringWindow::Open() {
     axisMaximum_ = 24000;
     chart_->SetRange(ChartWidget::Axis::Left, axisMinimum_, axisMaximum_);
     setWindowTitle(QString::fromUtf8(kMonitoringCaption));
+    chart_->SetTitle(QString::fromUtf8(kChartTitle));
+    pollBox_->setEnabled(true);
     // Most of the screen, however large it is.
     FillMostOfScreen(*this);
     setModal(true);
@@ -207,7 +215,7 @@ void MonitoringWindow::done(int result) {
     SetPolling(false);
     lists_->FinishRename();
     if (const Status saved = lists_->SaveLabels(folders_.labels); !saved)
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        ShowWarning(this, QString::fromUtf8(kMonitoringCaption), Q(saved.message()));
     textLog_->hide();
     QDialog::done(result);
 }
@@ -222,14 +230,20 @@ void MonitoringWindow::SetPolling(bool on) {
     pollBox_->setText(on ? QStringLiteral("Отключить опрос прибора")
                          : QStringLiteral("Включить опрос прибора"));
     const int interval = pollInterval_ ? pollInterval_() : 300;
-    pollTimer_.setInterval(interval);
-    displayTimer_.setInterval(interval + 5);
+    if (poll_ != 0)
+        session_.Unsubscribe(poll_);
+    poll_ = 0;
     if (on) {
-        pollTimer_.start();
-        displayTimer_.start();
-    } else {
-        pollTimer_.stop();
-        displayTimer_.stop();
+        device::StatusSubscription subscription;
+        subscription.interval = Milliseconds{interval};
+        subscription.request = device::StatusRequestKind::Monitoring;
+        // Ended when the window is destroyed or polling is switched off.
+        subscription.polled = [this](const Outcome<ReceivedStatus>& polled) {
+            Polled(polled);
+            return true;
+        };
+        subscription.stopped = [this](const Failure&) { Stopped(); };
+        poll_ = session_.Subscribe(std::move(subscription));
     }
     receiveLamp_->SetColor(on ? kLime : QColor(Qt::red));
     if (changed && labels_)
@@ -248,33 +262,15 @@ void MonitoringWindow::SetChartOn(bool on) {
                 (on ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
-bool MonitoringWindow::SuspendPoll() {
-    pollTimer_.stop();
-    receiveLamp_->SetColor(Qt::red);
-    return !session_.pollBusy();
-}
-
-void MonitoringWindow::ResumePoll() {
-    if (!polling_)
-        return;
-    pollTimer_.start();
-    receiveLamp_->SetColor(kLime);
-}
-
-void MonitoringWindow::PollTick() {
-    pollTimer_.stop();
-    session_.setPollBusy(true);
-    status_.Zero();
+void MonitoringWindow::Polled(const Outcome<ReceivedStatus>& polled) {
     // A failed exchange leaves the buffer zero: the display shows it as a CRC error.
-    if (auto received = ReadStatus(session_.link(), StatusRequestMonitoring()))
-        status_.Fill(received.value());
-    session_.setPollBusy(false);
-    if (polling_)
-        pollTimer_.start();
+    status_.Zero();
+    if (polled)
+        status_.Fill(polled.value());
+    Display();
 }
 
-void MonitoringWindow::DisplayTick() {
-    displayTimer_.stop();
+void MonitoringWindow::Display() {
     setWindowTitle(Q(MonitoringCaption(status_.Crc())));
     ++counter_;
     const StatusRecord record = status_.Record();
@@ -289,8 +285,20 @@ void MonitoringWindow::DisplayTick() {
         const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
         textLog_->Append(Q(TextLogLine(Utf8(time), record, Utf8(QLocale().decimalPoint()))));
     }
-    if (polling_)
-        displayTimer_.start();
+}
+
+void MonitoringWindow::Stopped() {
+    poll_ = 0;
+    pollBox_->setChecked(false);
+    pollBox_->setEnabled(false);
+    // The chart stays as it was, said to be stopped; nothing else passes for live.
+    chart_->SetTitle(QString::fromUtf8(kChartStoppedTitle));
+    setWindowTitle(QString::fromUtf8(device::kNoLinkText));
+    lists_->Show(StatusRecord());
+    for (QTableWidget* table : {leftTable_, rightTable_})
+        for (int row = 0; row < table->rowCount(); ++row)
+            table->item(row, 1)->setText(QString());
+    receiveLamp_->SetColor(Qt::red);
 }
 
 void MonitoringWindow::ShowValues(const StatusRecord& record) {
@@ -327,7 +335,8 @@ void MonitoringWindow::UpdateLegend() {
 }
 
 QString MonitoringWindow::SaveChart() {
-    const QString prefix = QStringLiteral("График АЦП");
+    // "График АЦП 0.wmf": the name the message spells.
+    const QString prefix = QStringLiteral("График АЦП ");
     const int n =
         FirstFreeNumber(folders_.program, prefix, {QStringLiteral(".wmf"), QStringLiteral(".png")});
     const QString wmfName = prefix + QString::number(n) + QStringLiteral(".wmf");
@@ -353,12 +362,16 @@ QString MonitoringWindow::SaveChart() {
         picture.series.push_back(std::move(series));
     }
     const std::vector<std::uint8_t> metafile = ChartMetafile(picture);
+    saveFailed_ = true;
     if (const Status saved = WriteFileAtomically(folders_.program / ToPath(wmfName), metafile);
         !saved)
         return Q(saved.message());
+    // Each file the message names was written.
+    const QString wrote = QStringLiteral("Сохранено в ") + wmfName;
     if (!chart_->SaveImage(FromPath(folders_.program / ToPath(pngName)), "PNG"))
-        return QStringLiteral("Не удалось записать файл ") + pngName;
-    return QStringLiteral("Сохранено в ") + wmfName + QStringLiteral(" и ") + pngName;
+        return wrote + QStringLiteral("\nНе удалось записать файл ") + pngName;
+    saveFailed_ = false;
+    return wrote + QStringLiteral(" и ") + pngName;
 }
 
 } // namespace kovl

@@ -1,16 +1,18 @@
 #pragma once
-// "Мониторинг работы прибора": polls the status record at the options' interval and shows it:
-// the eight check lists, the two value tables, the ADC chart (saved as .wmf and .png), the
-// traffic lamps, and the text log. Modal; polling is off at every opening.
+// "Мониторинг работы прибора": polls the status record at the options' interval (a
+// subscription to the session's status poll) and shows it: the eight check lists, the two value
+// tables, the ADC chart (saved as .wmf and .png), the traffic lamps, and the text log. When the
+// link is lost the chart stays, marked stopped, and no value is shown as if it were live.
+// Modal; polling is off at every opening.
 
 #include <QDialog>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
 
+#include "device/session.h"
+#include "device/status_buffer.h"
 #include "wifitool/labels.h"
-#include "wifitool/status_buffer.h"
 
 class QCheckBox;
 class QPushButton;
@@ -26,6 +28,10 @@ class TextLogWindow;
 class TrafficLamp;
 
 inline constexpr const char* kMonitoringCaption = "Мониторинг работы прибора";
+inline constexpr const char* kChartTitle = "АЦП датчиков во времени";
+// The chart's title once the link is gone.
+inline constexpr const char* kChartStoppedTitle =
+    "АЦП датчиков во времени (опрос остановлен: нет связи)";
 inline constexpr double kAdcAxisCentre = 16384;
 
 class MonitoringWindow : public QDialog {
@@ -37,9 +43,8 @@ class MonitoringWindow : public QDialog {
         std::filesystem::path program; // chart pictures and ADC logs
     };
 
-    MonitoringWindow(DeviceSession& session, StatusBuffer& status, Folders folders,
-                     std::function<int()> pollInterval, LabelSink labels,
-                     QWidget* parent = nullptr);
+    MonitoringWindow(DeviceSession& session, Folders folders, std::function<int()> pollInterval,
+                     LabelSink labels, QWidget* parent = nullptr);
     ~MonitoringWindow() override;
 
     // Loads the label files, resets the chart's axis, shows the window modally.
@@ -49,15 +54,10 @@ class MonitoringWindow : public QDialog {
     bool polling() const { return polling_; }
     void SetChartOn(bool on);
 
-    // For another window's exchange: stops the poll timer and turns the lamp red. False when
-    // the poll's own exchange is still running (the other exchange would find the link held).
-    bool SuspendPoll();
-    // Starts the poll again when "Включить опрос прибора" is on.
-    void ResumePoll();
-
     // The chart's range track bar: the left axis spans 16384 - position .. 16384 + position.
     void SetRange(int position);
-    // "Сохранить": "График АЦП" + n + ".wmf" and ".png"; returns the message shown.
+    // "Сохранить": "График АЦП " + n + ".wmf" and ".png"; returns the message shown, which
+    // names the files written ("Сохранено в График АЦП 0.wmf и График АЦП 0.png").
     QString SaveChart();
     // Double-click on the chart: the series empty, the poll counter 0.
     void ResetChart();
@@ -71,20 +71,22 @@ class MonitoringWindow : public QDialog {
     void done(int result) override;
 
   private:
-    void PollTick();
-    void DisplayTick();
+    // One poll's result on the display: a failed poll shows the zeroed record.
+    void Polled(const Outcome<ReceivedStatus>& polled);
+    void Display();
     void ShowValues(const StatusRecord& record);
     void UpdateLegend();
+    void Stopped();
 
     DeviceSession& session_;
-    StatusBuffer& status_;
+    device::StatusBuffer status_;
     Folders folders_;
     std::function<int()> pollInterval_;
     LabelSink labels_;
 
-    QTimer pollTimer_;
-    QTimer displayTimer_;
+    device::SubscriptionId poll_ = 0;
     bool polling_ = false;
+    bool saveFailed_ = false;
     bool chartOn_ = true;
     unsigned counter_ = 0;
     double axisMinimum_ = 8000;

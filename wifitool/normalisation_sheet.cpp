@@ -124,21 +124,21 @@ QWidget* NormalisationSheet::BuildList() {
     return page;
 }
 
-bool NormalisationSheet::Load() {
+void NormalisationSheet::Load() {
     host_.SendLabel(QStringLiteral("WiFiNormirLoad"));
-    const auto read = host_.link().ReadBlock(kNormalisationPage);
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kNormalisationsNotLoadedMessage)))
-        return false;
-    host_.blocks().page0 = read.value();
-    list_ = ShowNormalisationList(host_.blocks().page0);
-    loaded_ = true;
-    CancelRow();
-    write_->setEnabled(false);
-    ShowList();
-    tabs_->setCurrentIndex(0);
-    host_.ShowSheet(this);
-    return true;
+    host_.link().ReadBlock(kNormalisationPage, this, [this](const Outcome<PageBytes>& read) {
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kNormalisationsNotLoadedMessage)))
+            return;
+        host_.blocks().page0 = read.value();
+        list_ = ShowNormalisationList(host_.blocks().page0);
+        loaded_ = true;
+        CancelRow();
+        write_->setEnabled(false);
+        ShowList();
+        tabs_->setCurrentIndex(0);
+        host_.ShowSheet(this);
+    });
 }
 
 void NormalisationSheet::ShowList() {
@@ -173,7 +173,7 @@ void NormalisationSheet::ApplyRow() {
     const Status put = PutNormalisationRow(list_, static_cast<std::size_t>(editedRow_),
                                            Utf8(zero_->text()), Utf8(nominal_->text()));
     if (!put) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(), Q(put.message()));
+        host_.Warn(Q(put.message()));
         return;
     }
     ShowList();
@@ -195,13 +195,15 @@ void NormalisationSheet::Write() {
         return;
     PageBytes page0 = host_.blocks().page0;
     if (const Status stored = StoreNormalisationList(list_, page0); !stored) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(), Q(stored.message()));
+        host_.Warn(Q(stored.message()));
         return;
     }
-    if (!host_.WriteDone(host_.link().WriteBlock(kNormalisationPage, page0)))
-        return;
-    host_.blocks().page0 = page0;
-    write_->setEnabled(false);
+    host_.link().WriteBlock(kNormalisationPage, page0, this, [this, page0](const Status& done) {
+        if (!host_.WriteDone(done))
+            return;
+        host_.blocks().page0 = page0;
+        write_->setEnabled(false);
+    });
 }
 
 } // namespace kovl

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "config/normalisation_list.h"
+#include "device/captions.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -20,9 +21,7 @@ namespace kovl {
 class EditorHost;
 class OptionsEditing;
 
-inline constexpr const char* kNormalisationsNotLoadedMessage =
-    "Нормировки не загружены! Повторите действие ещё раз. Если не поможет, то перезапустите "
-    "прибор КОВЛ.";
+using device::kNormalisationsNotLoadedMessage;
 
 class NormalisationSheet : public QWidget {
     Q_OBJECT
@@ -31,7 +30,7 @@ class NormalisationSheet : public QWidget {
     NormalisationSheet(EditorHost& host, OptionsEditing& options, QWidget* parent = nullptr);
 
     // "Нормировки \r\nи настройки": page 0 read into the list, the tab "Нормировки" shown.
-    bool Load();
+    void Load();
     // The edit panel for `row` (0..15).
     void EditRow(int row);
     void ApplyRow();

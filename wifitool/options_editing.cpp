@@ -31,20 +31,22 @@ OptionsEditing::OptionsEditing(EditorHost& host, QObject* parent) : QObject(pare
         connect(button, &QPushButton::clicked, this, &OptionsEditing::Write);
 }
 
-bool OptionsEditing::Read() {
-    const auto read = host_.link().ReadBlock(kOptionsPage);
-    if (!host_.ReadDone(read ? Success() : Status(read.failure()),
-                        QString::fromUtf8(kOptionsNotLoadedMessage)))
-        return false;
-    PageBytes& page5 = host_.blocks().page5;
-    page5 = read.value();
-    global_->Show(page5);
-    io_->Show(page5);
-    ports_->Show(page5);
-    for (int part = 0; part < kParts; ++part)
-        Mark(static_cast<Part>(part), false);
-    host_.SendLabel(QStringLiteral("WiFiOptionsShow"));
-    return true;
+void OptionsEditing::Read(std::function<void()> shown) {
+    host_.link().ReadBlock(kOptionsPage, this, [this, shown](const Outcome<PageBytes>& read) {
+        if (!host_.ReadDone(read ? Success() : Status(read.failure()),
+                            QString::fromUtf8(kOptionsNotLoadedMessage)))
+            return;
+        PageBytes& page5 = host_.blocks().page5;
+        page5 = read.value();
+        global_->Show(page5);
+        io_->Show(page5);
+        ports_->Show(page5);
+        for (int part = 0; part < kParts; ++part)
+            Mark(static_cast<Part>(part), false);
+        host_.SendLabel(QStringLiteral("WiFiOptionsShow"));
+        if (shown)
+            shown();
+    });
 }
 
 void OptionsEditing::Apply(Part part) {
@@ -82,17 +84,18 @@ void OptionsEditing::Mark(Part part, bool on) {
 void OptionsEditing::Write() {
     host_.SendLabel(QStringLiteral("WiFiOptionsWhrite"));
     if (!applied_[Global] && !applied_[IoPorts] && !applied_[Ports]) {
-        CurrentPrompt().ShowMessage(host_.dialogParent(),
-                                    QString::fromUtf8(kOptionsApplyFirstMessage));
+        host_.Warn(QString::fromUtf8(kOptionsApplyFirstMessage));
         return;
     }
     if (!host_.link().ConfirmWrite(host_.dialogParent()))
         return;
-    if (!host_.WriteDone(host_.link().WriteBlock(kOptionsPage, host_.blocks().page5)))
-        return;
-    for (int part = 0; part < kParts; ++part)
-        Mark(static_cast<Part>(part), false);
-    host_.DisableModeWrite();
+    host_.link().WriteBlock(kOptionsPage, host_.blocks().page5, this, [this](const Status& done) {
+        if (!host_.WriteDone(done))
+            return;
+        for (int part = 0; part < kParts; ++part)
+            Mark(static_cast<Part>(part), false);
+        host_.DisableModeWrite();
+    });
 }
 
 void OptionsEditing::SetMechanismsVisible(bool visible) {

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QPushButton;
 
@@ -37,7 +38,8 @@ class OptionsEditing : public QObject {
     PortSettingsForm* portForm() const { return ports_; }
 
     // Page 5 read into the buffer, all three forms shown from it, the marks cleared.
-    bool Read();
+    // The read; `shown` once page 5 came and is shown.
+    void Read(std::function<void()> shown = {});
     // Refused with kOptionsApplyFirstMessage while no part is marked; then written, and on
     // success the marks cleared and "Записать режим в КОВЛ" disabled.
     void Write();

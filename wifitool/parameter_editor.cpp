@@ -21,9 +21,11 @@
 #include "wifitool/block_link.h"
 #include "wifitool/clock_sheet.h"
 #include "wifitool/device_blocks.h"
+#include "wifitool/device_session.h"
 #include "wifitool/exchange_captions.h"
 #include "wifitool/identification_sheet_widget.h"
 #include "wifitool/information_sheet.h"
+#include "wifitool/message_boxes.h"
 #include "wifitool/modes_sheet.h"
 #include "wifitool/normalisation_sheet.h"
 #include "wifitool/options_editing.h"
@@ -93,6 +95,10 @@ ParameterEditor::ParameterEditor(BlockLink& link, DeviceBlocks& blocks, Paramete
     layout->addWidget(BuildLastOperations());
     ChainTabOrder(this);
     NoDefaultButtons(this);
+    connect(&link_.session(), &DeviceSession::linkWasLost, this, [this] {
+        if (isVisible())
+            Stop();
+    });
 }
 
 ParameterEditor::~ParameterEditor() = default;
@@ -100,6 +106,7 @@ ParameterEditor::~ParameterEditor() = default;
 QWidget* ParameterEditor::BuildButtons() {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("blockButtons"));
+    blockButtons_ = column;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     // The captions break where the device's program breaks them.
@@ -142,6 +149,7 @@ QWidget* ParameterEditor::BuildLastOperations() {
     grid->setContentsMargins(0, 0, 0, 0);
     const QString caption = QStringLiteral(" Информация о последних произведенных операциях ");
     auto* read = BlockButton("lastOperationsButton", caption, caption.trimmed());
+    lastOperationsButton_ = read;
     grid->addWidget(read, 0, 0, 1, 4);
     int index = 0;
     for (const LastOperation& operation : kLastOperations) {
@@ -165,6 +173,9 @@ QWidget* ParameterEditor::BuildLastOperations() {
 void ParameterEditor::Open() {
     setWindowTitle(QString::fromUtf8(kEditorInitialCaption));
     HideSheets();
+    blockButtons_->setEnabled(true);
+    lastOperationsButton_->setEnabled(true);
+    sheets_->setEnabled(true);
     setModal(true);
     // The mode editor is wide: a laptop's screen is given to it whole.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -220,34 +231,51 @@ void ParameterEditor::ClearLastOperations() {
         field->clear();
 }
 
+void ParameterEditor::Warn(const QString& text) {
+    ShowWarning(this, QString::fromUtf8(kEditorCaption), text);
+}
+
 bool ParameterEditor::ReadDone(const Status& read, const QString& message,
                                const QString& crcMessage) {
     if (read) {
         setWindowTitle(QString::fromUtf8(kEditorCaption));
         return true;
     }
-    // A block that did not come cannot be shown, nor written from what it would have shown.
-    HideSheets();
+    // The main window says it for every window.
+    if (link_.session().linkLost())
+        return false;
     if (read.kind() == FailureKind::Checksum) {
+        // A garbled block cannot be shown, nor written from what it would have shown.
+        HideSheets();
         setWindowTitle(
             DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
         ClearLastOperations();
         if (!crcMessage.isEmpty())
-            CurrentPrompt().ShowMessage(this, crcMessage);
+            Warn(crcMessage);
         return false;
     }
+    // A block that did not come leaves what is shown as it was.
     if (!message.isEmpty())
-        CurrentPrompt().ShowMessage(this, message);
+        Warn(message);
     return false;
 }
 
 bool ParameterEditor::WriteDone(const Status& written) {
     if (written)
         return true;
+    if (link_.session().linkLost())
+        return false;
     if (written.kind() == FailureKind::Checksum)
         setWindowTitle(DirectLinkCaption(written, QString::fromUtf8(kEditorCaption)));
-    CurrentPrompt().ShowMessage(this, FailureText(written.failure()));
+    Warn(FailureText(written.failure()));
     return false;
+}
+
+void ParameterEditor::Stop() {
+    clock_->ForgetDevice();
+    blockButtons_->setEnabled(false);
+    lastOperationsButton_->setEnabled(false);
+    sheets_->setEnabled(false);
 }
 
 void ParameterEditor::DisableModeWrite() {
@@ -255,22 +283,23 @@ void ParameterEditor::DisableModeWrite() {
 }
 
 void ParameterEditor::ReadLastOperations() {
-    const auto read = link_.ReadBlock(kServicePage);
-    if (!read) {
-        // The fields never keep the records of another reading.
-        ClearLastOperations();
-        if (read.kind() == FailureKind::Checksum)
-            setWindowTitle(
-                DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
-        return;
-    }
-    setWindowTitle(QString::fromUtf8(kEditorCaption));
-    blocks_.page7 = read.value();
-    const ServicePage page = DecodeServicePage(blocks_.page7);
-    const ServiceRecord* records[] = {&page.identificationChange, &page.clockSetting,
-                                      &page.programChange, &page.normalisationChange};
-    for (std::size_t i = 0; i < lastOperations_.size(); ++i)
-        lastOperations_[i]->setText(Q(ServiceRecordText(*records[i])));
+    link_.ReadBlock(kServicePage, this, [this](const Outcome<PageBytes>& read) {
+        if (!read) {
+            // The fields never keep the records of another reading.
+            ClearLastOperations();
+            if (read.kind() == FailureKind::Checksum)
+                setWindowTitle(
+                    DirectLinkCaption(Status(read.failure()), QString::fromUtf8(kEditorCaption)));
+            return;
+        }
+        setWindowTitle(QString::fromUtf8(kEditorCaption));
+        blocks_.page7 = read.value();
+        const ServicePage page = DecodeServicePage(blocks_.page7);
+        const ServiceRecord* records[] = {&page.identificationChange, &page.clockSetting,
+                                          &page.programChange, &page.normalisationChange};
+        for (std::size_t i = 0; i < lastOperations_.size(); ++i)
+            lastOperations_[i]->setText(Q(ServiceRecordText(*records[i])));
+    });
 }
 
 void ParameterEditor::ShowIdentification() {
@@ -290,8 +319,7 @@ void ParameterEditor::ShowClock() {
 }
 
 void ParameterEditor::ShowOptions() {
-    if (optionsEditing_->Read())
-        ShowSheet(options_);
+    optionsEditing_->Read([this] { ShowSheet(options_); });
 }
 
 void ParameterEditor::ShowInformation() {

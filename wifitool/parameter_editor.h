@@ -74,6 +74,7 @@ class ParameterEditor : public QDialog, public EditorHost {
     const LocaleFormat& locale() const override { return setup_.locale; }
     void SendLabel(const QString& label) override;
     QWidget* dialogParent() override { return this; }
+    void Warn(const QString& text) override;
     bool ReadDone(const Status& read, const QString& message, const QString& crcMessage) override;
     bool WriteDone(const Status& written) override;
     void ShowSheet(QWidget* sheet) override;
@@ -87,6 +88,8 @@ class ParameterEditor : public QDialog, public EditorHost {
     QWidget* BuildLastOperations();
     void HideSheets();
     void ClearLastOperations();
+    // The link is gone: nothing here asks the device any more until the next opening.
+    void Stop();
 
     BlockLink& link_;
     DeviceBlocks& blocks_;
@@ -103,7 +106,9 @@ class ParameterEditor : public QDialog, public EditorHost {
     InformationSheet* information_ = nullptr;
     OptionsEditing* optionsEditing_ = nullptr;
     QPushButton* informationButton_ = nullptr;
+    QWidget* blockButtons_ = nullptr;
     std::vector<QLineEdit*> lastOperations_;
+    QPushButton* lastOperationsButton_ = nullptr;
 };
 
 } // namespace kovl

@@ -11,6 +11,7 @@
 #include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "wifitool/label_files.h"
+#include "wifitool/message_boxes.h"
 
 namespace kovl {
 
@@ -45,8 +46,14 @@ TextLogWindow::TextLogWindow(std::filesystem::path programFolder, QWidget* paren
 
     connect(clear, &QPushButton::clicked, this, &TextLogWindow::Clear);
     connect(copy, &QPushButton::clicked, this, &TextLogWindow::CopyToClipboard);
-    connect(save, &QPushButton::clicked, this,
-            [this] { CurrentPrompt().ShowMessage(this, SaveToDisk()); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString said = SaveToDisk();
+        const QString title = QStringLiteral("Текст лог");
+        if (said.startsWith(QStringLiteral("Сохранено")))
+            ShowInformation(this, title, said);
+        else
+            ShowWarning(this, title, said);
+    });
 }
 
 bool TextLogWindow::recording() const {

@@ -151,7 +151,7 @@ TEST(CliReport, WritesTheWorkstationsDocuments) {
     const auto unreadable = images / "folder.ini";
     std::filesystem::create_directory(unreadable);
     const std::string badDate = "Дата и время задаются в виде \"ДД.ММ.ГГГГ ЧЧ:ММ\"\n";
-    const std::string eitherKind = "Укажите либо --kind 1..5, либо --protocol5\n";
+    const std::string eitherKind = "Укажите одно из: --kind 1..5, --protocol5, --resource\n";
 
     const ReportCase cases[] = {
         {.name = "protocol 1",

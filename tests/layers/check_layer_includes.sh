@@ -14,6 +14,7 @@ declare -A allowed=(
     [reports]="analysis model"
     [config]="analysis model"
     [simulator]="protocol model"
+    [device]="config protocol model"
     [tools/sample]="model"
     [tools/psi-emu]="protocol model Qt"
     [cli]="$plain_core tools/sample simulator/qt protocol/qt reports/qt QtHeadless"
@@ -24,7 +25,7 @@ declare -A allowed=(
     [config/widgets]="config qtui analysis model Qt"
     [tools/sentiv]="qtui protocol/qt model Qt"
     [workstation]="$plain_core config/widgets qtui protocol/qt simulator/qt reports/qt tools/sample Qt"
-    [wifitool]="$plain_core config/widgets qtui protocol/qt simulator/qt Qt"
+    [wifitool]="$plain_core device config/widgets qtui protocol/qt simulator/qt Qt"
 )
 
 # A header of the window-free Qt modules: "QtCore/QFile", or a bare "QFile" that the installed

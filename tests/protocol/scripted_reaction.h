@@ -1,6 +1,6 @@
 #pragma once
 // How a scripted device answers one request: properly, late, short, corrupted, with surplus
-// bytes, with a wrong acknowledgement, or not at all.
+// bytes or a stray one, with a wrong acknowledgement, or not at all.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +20,7 @@ enum class Answer {
     WrongAck,      // AA BC C5 instead of the acknowledgement
     StoresWrongly, // acknowledges a write but stores a byte changed
     StrayAhead,    // one byte, `stray`, ahead of the reply
+    StrayAfter,    // the reply, then one byte, `stray`, `delay` after it
     Silent,
 };
 
@@ -61,6 +62,10 @@ inline void Deliver(InMemoryLink& device, std::vector<std::uint8_t> reply, const
     const auto delay = reaction.answer == Answer::Late ? reaction.delay : Milliseconds{0};
     lastArrival = std::max(now, lastArrival) + delay;
     device.SendAfter(lastArrival - now, reply);
+    if (reaction.answer == Answer::StrayAfter) {
+        lastArrival += reaction.delay;
+        device.SendAfter(lastArrival - now, std::vector<std::uint8_t>{reaction.stray});
+    }
 }
 
 } // namespace kovl

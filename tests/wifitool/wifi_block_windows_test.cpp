@@ -23,6 +23,7 @@
 
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "wifitool/load_tuning_window.h"
 #include "wifitool/parameter_editor.h"
@@ -31,6 +32,7 @@
 using namespace kovl;
 using kovl::test::FaultPeer;
 using kovl::test::Find;
+using kovl::test::Picture;
 using kovl::test::WifiFixture;
 
 namespace {
@@ -153,15 +155,6 @@ QStringList Cut(QWidget* window) {
             cut << text;
     }
     return cut;
-}
-
-void Picture(QWidget* window, const QString& name) {
-    const QByteArray folder = qgetenv("KOVL_WIFI_PICTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(folder));
-    QTest::qWait(50);
-    window->grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -311,13 +304,15 @@ class WifiBlockWindowsTest : public QObject {
         WifiMainWindow& main = fixture.Make();
         QVERIFY(fixture.Connect(peer.port()));
         ServiceModeTimings timings;
-        timings.tickMs = 3600 * 1000;
+        timings.tick = Milliseconds{3600 * 1000};
         timings.afterEntry = Milliseconds{10};
         main.serviceMode().SetTimings(timings);
         Find<QPushButton>(&main, "serviceModeButton")->click();
         ServiceModeWindow& service = main.serviceMode();
-        QVERIFY(service.isVisible());
+        QTRY_VERIFY(service.isVisible());
+        const int ticks = service.ticks();
         service.Tick();
+        QTRY_VERIFY(service.ticks() > ticks);
         QVERIFY(service.width() <= 1366 && service.height() <= 740);
         QCOMPARE(Unnamed(&service), QStringList());
         QCOMPARE(Cut(&service), QStringList());

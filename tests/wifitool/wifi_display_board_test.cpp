@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "tools/sample/sample_generator.h"
 #include "wifitool/alert_sound.h"
@@ -89,6 +90,10 @@ class WifiDisplayBoardTest : public QObject {
         }
         QCOMPARE(board.indicator1().text(), QStringLiteral("12,3"));
         QCOMPARE(board.indicator2().text(), QStringLiteral("7,1"));
+        // A screen reader reads the load too.
+        QCOMPARE(board.indicator1().accessibleDescription(), QStringLiteral("12,3"));
+        QCOMPARE(board.indicator2().accessibleDescription(), QStringLiteral("7,1"));
+        QVERIFY(!board.showsNoLink());
 
         StatusRecord failing = Loads(11200, 0);
         failing.bits[kStatusErrors2] = 0x01;
@@ -122,6 +127,7 @@ class WifiDisplayBoardTest : public QObject {
 
     void aFailedPollStopsTheBoardUntilItOpensAgain() {
         WifiMainWindow& window = fixture_->window();
+        window.session().setKeepAliveInterval(50);
         window.OpenBoard();
         DisplayBoard& board = window.board();
         QVERIFY(board.ticking());
@@ -129,7 +135,20 @@ class WifiDisplayBoardTest : public QObject {
             return request.function == kFunctionStatus ? Reaction{Fault::Drop} : Reaction{};
         };
         QTRY_VERIFY_WITH_TIMEOUT(!board.ticking(), 5000);
-        QTest::qWait(700);
+        // No number, all lamps off: "Нет связи", also for a screen reader.
+        QVERIFY(board.showsNoLink());
+        for (BoardIndicator* indicator : {&board.indicator1(), &board.indicator2()}) {
+            QCOMPARE(indicator->text(), QStringLiteral("Нет связи"));
+            QCOMPARE(indicator->accessibleDescription(), QStringLiteral("Нет связи"));
+            QCOMPARE(indicator->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+        }
+        QVERIFY(board.indicator1Color() != QColor(0x00, 0xFF, 0x00));
+        kovl::test::Picture(&board, QStringLiteral("board-no-link"));
+        // Stopped for good: the link stays free for the keep-alives, and no status is asked.
+        const int statuses = peer_->RequestsOf(kFunctionStatus, 0, 0);
+        const int keepAlives = window.session().core().keepAlivesSent();
+        QTRY_VERIFY_WITH_TIMEOUT(window.session().core().keepAlivesSent() >= keepAlives + 3, 5000);
+        QCOMPARE(peer_->RequestsOf(kFunctionStatus, 0, 0), statuses);
         QVERIFY(!board.ticking());
         board.close();
         peer_->plan = nullptr;

@@ -22,6 +22,7 @@
 #include "model/service_page.h"
 #include "model/text_field.h"
 #include "protocol/crc8.h"
+#include "qtui/prompt.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/wifi_fixture.h"
@@ -126,13 +127,23 @@ class WifiEditorFaultsTest : public QObject {
         FaultPeer peer(*image_);
         WifiFixture fixture;
         ParameterEditor& editor = Open(fixture, peer);
+        // A sheet shown before, and the last operations read.
+        Button(&editor, "clockButton")->click();
+        QWidget* shown = editor.currentSheet();
+        QVERIFY(shown != nullptr);
+        const QString clockSet = Find<QLineEdit>(&editor, "eClockSet")->text();
+        QVERIFY(!clockSet.isEmpty());
         peer.plan = [page](const ParsedRequest& request, int) {
             return IsRead(request, static_cast<std::uint16_t>(page)) ? Reaction{Fault::Drop}
                                                                      : Reaction{};
         };
         Button(&editor, button.toLatin1().constData())->click();
-        QCOMPARE(fixture.prompt.messages, QStringList{message});
-        QVERIFY(editor.currentSheet() == nullptr);
+        QTRY_COMPARE(fixture.prompt.messages, QStringList{message});
+        QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("Изменение параметров")});
+        QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
+        // The message, and nothing else changes.
+        QCOMPARE(editor.currentSheet(), shown);
+        QCOMPARE(Find<QLineEdit>(&editor, "eClockSet")->text(), clockSet);
     }
 
     void aWriteThatIsNotAcknowledgedOrNotStoredSaysSo_data() {
@@ -288,6 +299,28 @@ class WifiEditorFaultsTest : public QObject {
         for (const ParsedRequest& request : peer.requests())
             polls += request.function == kFunctionStatus ? 1 : 0;
         QVERIFY(polls > 0);
+    }
+
+    void aLostLinkStopsTheEditorAndOnlyTheMainWindowSaysIt() {
+        FaultPeer peer(*image_);
+        WifiFixture fixture;
+        ParameterEditor& editor = Open(fixture, peer);
+        Button(&editor, "clockButton")->click();
+        auto* deviceTime = Find<QLineEdit>(&editor, "deviceTime");
+        QVERIFY(!deviceTime->text().isEmpty());
+        // The device goes at the next clock read.
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionRead && request.subCode == kReadClock
+                       ? Reaction{Fault::Close}
+                       : Reaction{};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.window().session().linkLost(), 5000);
+        QCOMPARE(fixture.prompt.messages, QStringList{QStringLiteral("Связь с прибором потеряна")});
+        QVERIFY(editor.isVisible());
+        QVERIFY(deviceTime->text().isEmpty());
+        QVERIFY(!editor.clockSheet().running());
+        QVERIFY(!Find<QWidget>(&editor, "blockButtons")->isEnabled());
+        QVERIFY(!Button(&editor, "bSyncClock")->isEnabled());
     }
 
     void deviceTextsAreShownAsTextNeverAsMarkup() {

@@ -117,7 +117,7 @@ class WifiImageReadTest : public QObject {
                                 !Find<QWidget>(&window, "buttonPanel")->isEnabled());
         });
         watcher.start(50);
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         ticker.stop();
         watcher.stop();
         QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
@@ -156,7 +156,7 @@ class WifiImageReadTest : public QObject {
             file.write("an earlier reading");
         }
         QVERIFY(fixture.Connect(peer.port()));
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QCOMPARE(peer.RequestsOf(kFunctionRead, kReadPage, 40), 3);
         QCOMPARE(peer.RequestsOf(kFunctionRead, kReadPage, 41), 0);
         QCOMPARE(fixture.prompt.messages.size(), 1);
@@ -183,7 +183,7 @@ class WifiImageReadTest : public QObject {
         WifiFixture fixture;
         WifiMainWindow& window = fixture.Make();
         QVERIFY(fixture.Connect(peer.port()));
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
         QCOMPARE(peer.RequestsOf(kFunctionRead, kReadPage, shift->page), 2);
         const QStringList files = FilesIn(window.dataFilesFolder());
@@ -209,7 +209,7 @@ class WifiImageReadTest : public QObject {
             QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
             cancel->click();
         });
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QCOMPARE(fixture.prompt.messages, QStringList{QStringLiteral("Операция отменена")});
         QVERIFY(PageReads(peer) > 0);
         QVERIFY(PageReads(peer) < 200);
@@ -231,7 +231,7 @@ class WifiImageReadTest : public QObject {
             window.close();
             stillOpenWhileRunning = window.isVisible() && window.runInProgress();
         });
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QVERIFY(stillOpenWhileRunning);
         QVERIFY(fixture.prompt.messages.isEmpty());
         QTRY_VERIFY(!window.isVisible());
@@ -251,7 +251,7 @@ class WifiImageReadTest : public QObject {
         WifiMainWindow& window = fixture.Make();
         QVERIFY(fixture.Connect(peer.port()));
         QTimer::singleShot(300, [&] { Find<QPushButton>(&window, "connectButton")->click(); });
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QCOMPARE(fixture.prompt.messages.size(), 1);
         QVERIFY2(
             fixture.prompt.messages.first().startsWith(QStringLiteral("Связь с прибором прервана")),
@@ -270,7 +270,7 @@ class WifiImageReadTest : public QObject {
         WifiFixture fixture;
         WifiMainWindow& window = fixture.Make();
         QVERIFY(fixture.Connect(peer.port()));
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         QCOMPARE(fixture.prompt.messages,
                  QStringList{QStringLiteral("Прибор не готов! Повторите действие позже.")});
         QCOMPARE(PageReads(peer), 0);
@@ -283,7 +283,7 @@ class WifiImageReadTest : public QObject {
         QVERIFY(fixture.Connect(peer.port()));
         fixture.prompt.openFiles.push_back(imagePath_);
         fixture.prompt.confirmations.push_back(true);
-        window.WriteFileIntoDevice();
+        QVERIFY(fixture.RunToEnd([&] { window.WriteFileIntoDevice(); }));
         QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
         QCOMPARE(fixture.prompt.confirmationTexts,
                  QStringList{QStringLiteral("Подтвердждаете запись данных в прибор? ")});
@@ -308,7 +308,7 @@ class WifiImageReadTest : public QObject {
         QVERIFY(fixture.Connect(peer.port()));
         fixture.prompt.openFiles.push_back(imagePath_);
         fixture.prompt.confirmations.push_back(true);
-        window.WriteFileIntoDevice();
+        QVERIFY(fixture.RunToEnd([&] { window.WriteFileIntoDevice(); }));
         QCOMPARE(fixture.prompt.messages,
                  QStringList{QStringLiteral(
                      "Данные в приборе отличаются от записанных (страница 123)\nбайт 100")});
@@ -348,7 +348,7 @@ class WifiImageReadTest : public QObject {
         QCOMPARE(peer.RequestsOf(kFunctionWrite, kWritePage, 7), 0);
 
         fixture.prompt.confirmations.push_back(true);
-        window.ClearRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ClearRecorder(); }));
         QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
         const QByteArray after = ImageBytes(peer.image());
         const qsizetype firstCleared = 7 * static_cast<qsizetype>(kPageSize);

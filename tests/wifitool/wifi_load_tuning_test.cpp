@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,9 +13,11 @@
 #include <QTest>
 
 #include "analysis/format.h"
+#include "model/bytes.h"
 #include "model/mode_record.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/simulate_process.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "wifitool/load_tuning_window.h"
@@ -182,12 +185,76 @@ class WifiLoadTuningTest : public QObject {
         QVERIFY(Find<QPushButton>(&tuning, "bRecalculate")->isEnabled());
     }
 
+    void theQuestionNamesTheSensorAndItsPointAndTheWriteIsSaid() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        LoadTuningWindow& tuning = Open(fixture, peer, true);
+        QVERIFY(tuning.LoadMode());
+        tuning.ChooseWinch(1); // channel 4 alone: 8300 .. 16300, 4 t
+        QCOMPARE(Find<QSpinBox>(&tuning, "seNominal4")->value(), 16300);
+        // 4 t shown, 3.5 t lifted: 8000 x 4 / 3.5 = 9142.9, so 8300 + 9143.
+        Find<QDoubleSpinBox>(&tuning, "deReal")->setValue(3.5);
+        fixture.prompt.confirmations = {false};
+        tuning.Recalculate();
+        QCOMPARE(fixture.prompt.confirmationTexts,
+                 QStringList{QStringLiteral("Записать в прибор: Датчик 4, 100 % = 17443?")});
+        QCOMPARE(fixture.prompt.confirmationCaptions, QStringList{QStringLiteral("Внимание!")});
+        // Not confirmed: nothing written, the device's point shown, and it may be asked again.
+        QCOMPARE(peer.RequestsOf(kFunctionWrite, kWriteNormalisation, 0), 0);
+        QCOMPARE(Find<QSpinBox>(&tuning, "seNominal4")->value(), 16300);
+        QVERIFY(Find<QPushButton>(&tuning, "bRecalculate")->isEnabled());
+
+        fixture.prompt.confirmations = {true};
+        tuning.Recalculate();
+        QTRY_COMPARE(tuning.writtenText(), QStringLiteral("Записано: Датчик 4, 100 % = 17443"));
+        QVERIFY(fixture.prompt.messages.isEmpty());
+        QCOMPARE(ReadI16(peer.image().page(0), 14), 17443);
+        auto* written = Find<QLabel>(&tuning, "tuningWritten");
+        QVERIFY(written->isVisible());
+        QCOMPARE(written->accessibleName(), QStringLiteral("Записано в прибор"));
+        kovl::test::Picture(&tuning, QStringLiteral("tuning-written"));
+
+        // A hand-edited zero point is named too.
+        fixture.prompt.confirmations = {true};
+        Find<QSpinBox>(&tuning, "seZero4")->setValue(8200);
+        QVERIFY(tuning.Accept(3));
+        QCOMPARE(fixture.prompt.confirmationTexts.last(),
+                 QStringLiteral("Записать в прибор: Датчик 4, 0 % = 8200, 100 % = 17443?"));
+        QTRY_COMPARE(tuning.writtenText(),
+                     QStringLiteral("Записано: Датчик 4, 0 % = 8200, 100 % = 17443"));
+    }
+
+    void afterAFailedWriteThePanelsShowWhatTheDeviceHolds() {
+        FaultPeer peer(*test::TuningImage(1));
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionWrite ? Reaction{Fault::Discard} : Reaction{};
+        };
+        WifiFixture fixture;
+        LoadTuningWindow& tuning = Open(fixture, peer);
+        QVERIFY(tuning.LoadMode());
+        tuning.ChooseWinch(1);
+        auto* nominal = Find<QSpinBox>(&tuning, "seNominal4");
+        nominal->setValue(12345);
+        QVERIFY(tuning.Accept(3));
+        QTRY_COMPARE(fixture.prompt.messages.size(), 1);
+        QVERIFY2(fixture.prompt.messages.first().startsWith(QStringLiteral(
+                     "Нормировки не записаны в прибор! Прибор не подтвердил запись")),
+                 qPrintable(fixture.prompt.messages.first()));
+        QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("Настройка груза")});
+        QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
+        // Read again: the device kept its own point, and so does the panel.
+        QCOMPARE(nominal->value(), 16300);
+        QCOMPARE(Find<QLineEdit>(&tuning, "eDelta4")->text(), QStringLiteral("8000"));
+        QCOMPARE(ReadI16(peer.image().page(0), 14), 16300);
+        QVERIFY(tuning.writtenText().isEmpty());
+    }
+
   private:
-    LoadTuningWindow& Open(WifiFixture& fixture, FaultPeer& peer) {
+    LoadTuningWindow& Open(WifiFixture& fixture, FaultPeer& peer, bool confirm = false) {
         WifiMainWindow& main = fixture.Make();
         if (!fixture.Connect(peer.port()))
             qFatal("not connected");
-        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(confirm);
         Find<QPushButton>(&main, "tuningButton")->click();
         return main.tuning();
     }

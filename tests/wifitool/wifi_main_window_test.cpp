@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
@@ -13,11 +16,14 @@
 #include <memory>
 
 #include "model/ini_file.h"
+#include "qtui/chart_widget.h"
+#include "qtui/looks.h"
+#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "tools/sample/sample_generator.h"
-#include "qtui/looks.h"
 #include "wifitool/monitoring_window.h"
 
 using namespace kovl;
@@ -312,21 +318,32 @@ class WifiMainWindowTest : public QObject {
         window.session().setKeepAliveInterval(30);
         fixture.SetAddress(QStringLiteral("127.0.0.1"), peer.port());
         Button(window, "connectButton")->click(); // no name given: not authorised
-        QTest::qWait(200);
-        QCOMPARE(KeepAlives(peer), 0);
+        QVERIFY(window.session().connected());
+        // Connected but not authorised: nothing is scheduled that could send one.
+        QVERIFY(!window.session().core().NextWakeUp().has_value());
         Button(window, "connectButton")->click();
+        QCOMPARE(KeepAlives(peer), 0);
 
         QVERIFY(fixture.Connect(peer.port()));
         QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) >= 2, 3000);
 
-        window.LockPanelFor(2000);
+        // None while the panel is locked, counted where they are sent; they go on after it.
+        device::Session& core = window.session().core();
+        int atUnlock = -1;
+        connect(&window.session(), &DeviceSession::panelCountdown, &window, [&](int seconds) {
+            if (seconds == 0)
+                atUnlock = core.keepAlivesSent();
+        });
+        window.LockPanelFor(1000);
+        const int atLock = core.keepAlivesSent();
         QVERIFY(!Find<QWidget>(&window, "buttonPanel")->isEnabled());
-        QTest::qWait(50);
-        const int before = KeepAlives(peer);
-        QTest::qWait(300);
-        QCOMPARE(KeepAlives(peer), before);
-        QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) > before, 5000);
+        QCOMPARE(window.statusText(), QStringLiteral("Подождите 1 с…"));
+        QTRY_VERIFY_WITH_TIMEOUT(atUnlock >= 0, 5000);
+        QCOMPARE(atUnlock, atLock);
+        QTRY_VERIFY_WITH_TIMEOUT(core.keepAlivesSent() > atLock, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) >= atLock + 1, 5000);
         QVERIFY(Find<QWidget>(&window, "buttonPanel")->isEnabled());
+        QCOMPARE(window.statusText(), QString());
     }
 
     void noKeepAliveDuringAWholeImageRead() {
@@ -342,7 +359,7 @@ class WifiMainWindowTest : public QObject {
         window.session().setKeepAliveInterval(20);
         QVERIFY(fixture.Connect(peer.port()));
         QTRY_VERIFY_WITH_TIMEOUT(KeepAlives(peer) >= 1, 3000);
-        window.ReadRecorder();
+        QVERIFY(fixture.RunToEnd([&] { window.ReadRecorder(); }));
         const auto& requests = peer.requests();
         std::size_t readiness = 0;
         for (std::size_t i = 0; i < requests.size(); ++i)
@@ -368,6 +385,65 @@ class WifiMainWindowTest : public QObject {
         QCOMPARE(window.state(), WifiMainWindow::State::Idle);
         QCOMPARE(Button(window, "connectButton")->text(),
                  QStringLiteral("Подключиться к 127.0.0.1"));
+    }
+
+    void aLostLinkIsSaidOnceAndTheWindowsStop() {
+        FaultPeer peer(*image_);
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        QVERIFY(fixture.Connect(peer.port()));
+        window.OpenMonitoring();
+        MonitoringWindow& monitoring = window.monitoring();
+        monitoring.SetPolling(true);
+        QTRY_VERIFY_WITH_TIMEOUT(monitoring.pollCounter() >= 2, 5000);
+        const auto points = monitoring.chart().State().series.at(0).points.size();
+        // The device stops answering: for 5 s no status comes.
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Drop} : Reaction{};
+        };
+        QSignalSpy shown(&window, &WifiMainWindow::linkLostShown);
+        QVERIFY(shown.wait(15000));
+        const QString said = QStringLiteral("Связь с прибором потеряна");
+        QCOMPARE(fixture.prompt.messages, QStringList{said});
+        QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("KOVL-Online Wi-Fi")});
+        QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
+        QCOMPARE(window.statusText(), said);
+        QVERIFY(Find<QLabel>(&window, "statusLabel")->isVisible());
+        QCOMPARE(window.state(), WifiMainWindow::State::Idle);
+        QCOMPARE(Button(window, "connectButton")->text(),
+                 QStringLiteral("Подключиться к 127.0.0.1"));
+        // Monitoring keeps its chart, says it stopped, and shows no value as live.
+        QVERIFY(monitoring.isVisible());
+        QVERIFY(!monitoring.polling());
+        QVERIFY(monitoring.chart().State().series.at(0).points.size() >= points);
+        QCOMPARE(monitoring.chart().State().title, QString::fromUtf8(kChartStoppedTitle));
+        QCOMPARE(monitoring.windowTitle(), QStringLiteral("Нет связи"));
+        QCOMPARE(Find<QTableWidget>(&monitoring, "leftValues")->item(0, 1)->text(), QString());
+        QVERIFY(!Find<QCheckBox>(&monitoring, "pollBox")->isEnabled());
+        kovl::test::Picture(&window, QStringLiteral("main-link-lost"));
+        kovl::test::Picture(&monitoring, QStringLiteral("monitoring-stopped"));
+        // Once: nothing more is said, nothing more is sent.
+        QVERIFY(!window.session().core().NextWakeUp().has_value());
+        QCOMPARE(shown.count(), 1);
+        monitoring.close();
+
+        // Connected again, the status line is clear.
+        peer.plan = nullptr;
+        QVERIFY(fixture.Connect(peer.port()));
+        QCOMPARE(window.statusText(), QString());
+        QVERIFY(!Find<QLabel>(&window, "statusLabel")->isVisible());
+    }
+
+    void theNamePromptHasNoTextOfItsOwn() {
+        FaultPeer peer(*image_);
+        WifiFixture fixture;
+        WifiMainWindow& window = fixture.Make();
+        fixture.SetAddress(QStringLiteral("127.0.0.1"), peer.port());
+        fixture.prompt.texts = {QStringLiteral("Иванов"), kovl::test::kTestCode};
+        Button(window, "connectButton")->click();
+        QCOMPARE(fixture.prompt.textCaptions.first(), QStringLiteral("Введите ФИО наладчика"));
+        QCOMPARE(fixture.prompt.textLabels.first(), QString());
+        QVERIFY(window.session().authorised());
     }
 
     void fourLooksInTurnAndThePlainOne() {

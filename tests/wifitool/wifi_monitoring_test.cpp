@@ -292,15 +292,16 @@ class WifiMonitoringTest : public QObject {
         monitoring.SetPolling(false);
 
         const QString program = fixture.folder();
+        // The files are named as the message spells them.
         QCOMPARE(monitoring.SaveChart(),
-                 QStringLiteral("Сохранено в График АЦП0.wmf и График АЦП0.png"));
-        const QByteArray wmf = FileBytes(program + QStringLiteral("/График АЦП0.wmf"));
+                 QStringLiteral("Сохранено в График АЦП 0.wmf и График АЦП 0.png"));
+        const QByteArray wmf = FileBytes(program + QStringLiteral("/График АЦП 0.wmf"));
         QVERIFY(wmf.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
         QVERIFY(wmf.contains(QByteArray::fromStdString(ToCp1251(QStringLiteral("Датчик 2")))));
         QVERIFY(!wmf.contains(QByteArray::fromStdString(ToCp1251(QStringLiteral("Датчик 3")))));
-        QVERIFY(FileBytes(program + QStringLiteral("/График АЦП0.png")).startsWith("\x89PNG"));
+        QVERIFY(FileBytes(program + QStringLiteral("/График АЦП 0.png")).startsWith("\x89PNG"));
         QCOMPARE(monitoring.SaveChart(),
-                 QStringLiteral("Сохранено в График АЦП1.wmf и График АЦП1.png"));
+                 QStringLiteral("Сохранено в График АЦП 1.wmf и График АЦП 1.png"));
 
         emit chart.doubleClicked();
         QCOMPARE(monitoring.pollCounter(), 0u);

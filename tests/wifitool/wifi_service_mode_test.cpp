@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,8 +15,11 @@
 #include "model/mode_record.h"
 #include "model/normalisation_block.h"
 #include "protocol/qt/tcp_link.h"
+#include "protocol/status_record.h"
+#include "qtui/prompt.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
+#include "tests/wifitool/support/pictures.h"
 #include "tests/wifitool/support/simulate_process.h"
 #include "tests/wifitool/support/wifi_fixture.h"
 #include "wifitool/service_mode_window.h"
@@ -34,10 +38,23 @@ namespace {
 // Ticks are driven by the tests; the waits kept short.
 ServiceModeTimings FastTimings() {
     ServiceModeTimings timings;
-    timings.tickMs = 3600 * 1000;
+    timings.tick = Milliseconds{3600 * 1000};
     timings.afterEntry = Milliseconds{20};
     timings.afterPoint = Milliseconds{20};
     return timings;
+}
+
+// One tick, waited for until it is through.
+bool TickThrough(ServiceModeWindow& window) {
+    const int before = window.ticks();
+    window.Tick();
+    return QTest::qWaitFor([&] { return window.ticks() > before; }, 10000);
+}
+
+// Entered and opened, waited for.
+bool Entered(ServiceModeWindow& window) {
+    window.Enter();
+    return QTest::qWaitFor([&] { return window.isVisible(); }, 10000);
 }
 
 // The service commands the peer received: (page, sensor, action, relays).
@@ -87,17 +104,20 @@ class WifiServiceModeTest : public QObject {
         WifiFixture fixture;
         WifiMainWindow& main = fixture.Make();
         QVERIFY(fixture.Connect(simulator.port()));
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
         ServiceModeWindow& service = main.serviceMode();
-        service.SetTimings(FastTimings());
+        // The entry's own 2 s: the simulator's sensor ticks read the new positions meanwhile.
+        ServiceModeTimings timings = FastTimings();
+        timings.afterEntry = ServiceModeTimings{}.afterEntry;
+        service.SetTimings(timings);
         Find<QPushButton>(&main, "serviceModeButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(service.isVisible(), 10000);
         QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.messages.join('|')));
-        QVERIFY(service.isVisible());
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiServiceOn")));
         QCOMPARE(service.modeAtEntry(), 1);
         QCOMPARE(service.selectedSensor(), 0);
 
-        QTest::qWait(700); // a sensor tick of the simulator takes the new positions
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(ShownNumber(service, "eZero"), 8000);
         QCOMPARE(ShownNumber(service, "eNominal"), 16000);
         QCOMPARE(Find<QLineEdit>(&service, "eMode")->text(), QStringLiteral("2"));
@@ -106,37 +126,34 @@ class WifiServiceModeTest : public QObject {
 
         Find<QPushButton>(&service, "bNol")->click();
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiBtn1")));
-        service.Tick(); // the zero point
-        service.Tick(); // page 0 again
+        QVERIFY(TickThrough(service)); // the zero point
+        QVERIFY(TickThrough(service)); // page 0 again
         QCOMPARE(ShownNumber(service, "eZero"), 12345);
 
+        // Sensor 3 is not in use: from sensor 2 the choice goes on to sensor 4, a winch of its own
+        // whose bar stays where the bench put it.
         Find<QPushButton>(&service, "bVibor")->click();
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(service.selectedSensor(), 1);
-        // The status shows the track bar, the point takes the last sensor tick's reading: wait for
-        // a model tick to move the paired bar and a sensor tick to read it, so the two agree.
-        QTest::qWait(1600);
-        service.Tick();
-        // Sensor 2 is paired with sensor 1: its track bar follows, wherever that puts it.
-        QVERIFY2(service.liveText().startsWith(QStringLiteral("2  Д2:")),
-                 qPrintable(service.liveText()));
-        const int second = service.liveText().section(u':', 1).toInt();
-        QVERIFY(second > 8100);
+        Find<QPushButton>(&service, "bVibor")->click();
+        QVERIFY(TickThrough(service));
+        QCOMPARE(service.selectedSensor(), 3);
+        QCOMPARE(service.liveText(), QStringLiteral("2  Д4:15000"));
         Find<QPushButton>(&service, "bNominal")->click();
-        service.Tick();
-        service.Tick();
-        QCOMPARE(ShownNumber(service, "eNominal"), second);
+        QVERIFY(TickThrough(service));
+        QVERIFY(TickThrough(service));
+        QCOMPARE(ShownNumber(service, "eNominal"), 15000);
 
         service.close();
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiServiceOff")));
         QVERIFY(main.panelLocked());
         const QByteArray after = test::ReadServedImage(simulator.port(), dir_.filePath("s.bbu"));
-        // Mode 2: sensor 1's zero point at 16 x 1 + 2 x 0, sensor 2's nominal at 16 + 8 + 2.
+        // Mode 2: sensor 1's zero point at 16 x 1 + 2 x 0, sensor 4's nominal at 16 + 8 + 6.
         QCOMPARE(Differences(test::Bytes(*image), after).join(' '),
-                 QStringLiteral("0:16 0:17 0:26 0:27"));
+                 QStringLiteral("0:16 0:17 0:30 0:31"));
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.constData());
         QCOMPARE(ReadI16(ConstBytes(bytes, 528), 16), 12345);
-        QCOMPARE(ReadI16(ConstBytes(bytes, 528), 26), second);
+        QCOMPARE(ReadI16(ConstBytes(bytes, 528), 30), 15000);
     }
 
     void enteringFailsOrOpensIdle_data() {
@@ -162,7 +179,10 @@ class WifiServiceModeTest : public QObject {
         peer.plan = [function, fault](const ParsedRequest& request, int) {
             return request.function == function ? Reaction{static_cast<Fault>(fault)} : Reaction{};
         };
+        QSignalSpy entered(&service, &ServiceModeWindow::entered);
         Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(entered.count(), 1, 10000);
+        QCOMPARE(entered.first().first().toBool(), opens);
         QCOMPARE(service.isVisible(), opens);
         QCOMPARE(service.entryFailed(), !opens);
         QCOMPARE(service.windowTitle(), caption);
@@ -185,13 +205,12 @@ class WifiServiceModeTest : public QObject {
         peer.status[2] = 0x05; // relays 1 and 3 on
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
+        QVERIFY(Entered(service));
         QCOMPARE(Find<QCheckBox>(&service, "cbRelay1")->isChecked(), true);
         QCOMPARE(Find<QCheckBox>(&service, "cbRelay3")->isChecked(), true);
         QCOMPARE(service.relayByte(), 0x05);
         service.RequestNextSensor();
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(service.selectedSensor(), 2); // sensor 1 -> sensor 3
 
         for (const char* name : {"cbRelay1", "cbRelay3"})
@@ -200,7 +219,7 @@ class WifiServiceModeTest : public QObject {
         QCOMPARE(service.relayByte(), 0x80);
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiReles")));
         QCOMPARE(Commands(peer).back(), (Command{0, 2, 0, 0x80}));
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(Commands(peer).back(), (Command{0, 2, 0, 0x80}));
     }
 
@@ -214,14 +233,14 @@ class WifiServiceModeTest : public QObject {
         FaultPeer peer(*image);
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
-        service.Tick();
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
         QCOMPARE(ShownNumber(service, "eZero"), 8000);
         peer.status[8] = 1;
-        service.Tick();
-        QCOMPARE(service.modeAtEntry(), 1);
-        service.Tick();
+        QVERIFY(TickThrough(service));
+        // Entered again: command, wait, status, the new mode's page.
+        QTRY_COMPARE(service.modeAtEntry(), 1);
+        QVERIFY(TickThrough(service));
         QCOMPARE(ShownNumber(service, "eZero"), 9000);
         QCOMPARE(ShownNumber(service, "eNominal"), 19000);
         QCOMPARE(Find<QLineEdit>(&service, "eMode")->text(), QStringLiteral("2"));
@@ -240,9 +259,8 @@ class WifiServiceModeTest : public QObject {
         FaultPeer peer(*image);
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
-        service.Tick();
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
         auto* recalculate = Find<QPushButton>(&service, "bPeres4et");
         QVERIFY(!recalculate->isEnabled());
         QCOMPARE(recalculate->toolTip(), QStringLiteral("Выполнить пересчёт Qном"));
@@ -259,12 +277,12 @@ class WifiServiceModeTest : public QObject {
         QVERIFY(recalculate->isEnabled());
         recalculate->click();
         QVERIFY(fixture.labels.contains(QStringLiteral("WiFiPereschet")));
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(fixture.prompt.messages.size(), 1);
         QCOMPARE(ReadI16(peer.image().page(0), 8), 22500);
         QCOMPARE(ReadI16(peer.image().page(0), 0), 10000);
         QCOMPARE(peer.image().page(0)[72], 2);
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(ShownNumber(service, "eNominal"), 22500);
     }
 
@@ -278,14 +296,13 @@ class WifiServiceModeTest : public QObject {
             FaultPeer peer(*image);
             WifiFixture fixture;
             ServiceModeWindow& service = Prepare(fixture, peer);
-            QVERIFY(service.Enter());
-            service.Open();
+            QVERIFY(Entered(service));
             QCOMPARE(service.liveText() == QStringLiteral("E - 13"), !flaggedInUse);
             QVERIFY(service.ticking());
             // No sensor to search for: the tick ends, and takes no point.
             service.RequestZeroPoint();
             service.RequestNextSensor();
-            service.Tick();
+            QVERIFY(TickThrough(service));
             QVERIFY(!Took(peer, 1));
             QVERIFY(service.ticking());
         }
@@ -297,12 +314,11 @@ class WifiServiceModeTest : public QObject {
         peer.status[29] = 31;
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
-        service.Tick();
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
         QCOMPARE(service.liveText(), QStringLiteral("E-31"));
         service.RequestNominalPoint();
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QVERIFY(!Took(peer, 2));
     }
 
@@ -310,18 +326,17 @@ class WifiServiceModeTest : public QObject {
         FaultPeer peer(*test::TuningImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
+        QVERIFY(Entered(service));
         peer.plan = [](const ParsedRequest& request, int) {
             return request.function == kFunctionStatus ? Reaction{Fault::Drop} : Reaction{};
         };
         for (int tick = 1; tick <= 9; ++tick) {
-            service.Tick();
+            QVERIFY(TickThrough(service));
             QCOMPARE(service.failureCount(), tick);
             QVERIFY(service.ticking());
         }
         QVERIFY(fixture.prompt.messages.isEmpty());
-        service.Tick();
+        QVERIFY(TickThrough(service));
         QCOMPARE(fixture.prompt.messages,
                  QStringList{QStringLiteral("Ошибка при обмене данными, перезапустите форму.")});
         QVERIFY(!service.ticking());
@@ -332,45 +347,120 @@ class WifiServiceModeTest : public QObject {
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
-        QVERIFY(service.isVisible());
+        QTRY_VERIFY(service.isVisible());
         service.close();
         QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
         QVERIFY(fixture.window().panelLocked());
         QVERIFY(!Find<QWidget>(&fixture.window(), "buttonPanel")->isEnabled());
         QVERIFY(fixture.window().session().panelLocked());
         QCOMPARE(service.liveText(), QString());
+        // The status says how long the panel waits, and counts down.
+        QCOMPARE(fixture.window().statusText(), QStringLiteral("Подождите 10 с…"));
+        kovl::test::Picture(&fixture.window(), QStringLiteral("main-panel-countdown"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.window().statusText(), QStringLiteral("Подождите 9 с…"),
+                                  3000);
+    }
+
+    void thePointsAskFirstNamingTheSensorAndTheCode() {
+        FaultPeer peer(*test::TuningImage(1));
+        StatusRecord record;
+        record.adc = {12345, 0, 0, 0};
+        peer.status = EncodeStatusRecord(record);
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer, true);
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
+        fixture.prompt.confirmations = {false};
+        Find<QPushButton>(&service, "bNol")->click();
+        QCOMPARE(fixture.prompt.confirmationTexts,
+                 QStringList{QStringLiteral("Записать в прибор: Датчик 1, 0 % = 12345?")});
+        QCOMPARE(fixture.prompt.confirmationCaptions, QStringList{QStringLiteral("Внимание!")});
+        QVERIFY(TickThrough(service));
+        QVERIFY(!Took(peer, 1)); // No: nothing stored
+
+        fixture.prompt.confirmations = {true};
+        Find<QPushButton>(&service, "bNominal")->click();
+        QCOMPARE(fixture.prompt.confirmationTexts.last(),
+                 QStringLiteral("Записать в прибор: Датчик 1, 100 % = 12345?"));
+        QVERIFY(TickThrough(service));
+        QVERIFY(Took(peer, 2));
+    }
+
+    void aLinkLostInServiceModeSaysSoAndTheNextConnectionOffersToLeaveIt() {
+        FaultPeer peer(*test::TuningImage(1));
+        WifiFixture fixture;
+        ServiceModeWindow& service = Prepare(fixture, peer);
+        QVERIFY(Entered(service));
+        QVERIFY(TickThrough(service));
+        // The device goes while the window is open.
+        peer.plan = [](const ParsedRequest& request, int) {
+            return request.function == kFunctionStatus ? Reaction{Fault::Close} : Reaction{};
+        };
+        service.Tick();
+        const QString said =
+            QStringLiteral("Связь с прибором потеряна. Прибор может остаться в служебном режиме.");
+        QTRY_COMPARE(fixture.prompt.messages, QStringList{said});
+        QCOMPARE(fixture.prompt.messageTitles, QStringList{QStringLiteral("KOVL-Online Wi-Fi")});
+        QCOMPARE(fixture.prompt.messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
+        QCOMPARE(fixture.window().statusText(), said);
+        // The window stays, stopped: no code shown as live, nothing to press.
+        QVERIFY(service.isVisible());
+        QCOMPARE(service.liveText(), QStringLiteral("Нет связи"));
+        kovl::test::Picture(&service, QStringLiteral("service-mode-no-link"));
+        QVERIFY(!Find<QPushButton>(&service, "bNol")->isEnabled());
+        QVERIFY(!service.ticking());
+        service.close();
+        QVERIFY(!fixture.window().panelLocked());
+
+        // Back to the same device: the leave command is offered before anything else.
+        peer.plan = nullptr;
+        const std::size_t before = Commands(peer).size();
+        fixture.prompt.confirmations = {true};
+        QVERIFY(fixture.Connect(peer.port()));
+        QCOMPARE(fixture.prompt.confirmationTexts.size(), 1);
+        QVERIFY(fixture.prompt.confirmationTexts.first().contains(
+            QStringLiteral("команду выхода из служебного режима")));
+        QTRY_COMPARE(Commands(peer).size(), before + 1);
+        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        QTRY_VERIFY(fixture.window().panelLocked());
+        QVERIFY(fixture.window().statusText().startsWith(QStringLiteral("Подождите ")));
+        // Asked once: the device has left it.
+        Find<QPushButton>(&fixture.window(), "connectButton")->click();
+        QVERIFY(fixture.Connect(peer.port()));
+        QCOMPARE(fixture.prompt.confirmationTexts.size(), 1);
     }
 
     void aCloseDuringATickLeavesOnceTheTickIsThrough() {
         FaultPeer peer(*test::TuningImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
-        QVERIFY(service.Enter());
-        service.Open();
+        QVERIFY(Entered(service));
         service.SetTimings([] {
             ServiceModeTimings timings = FastTimings();
-            timings.tickMs = 50;
+            timings.tick = Milliseconds{50};
             return timings;
         }());
         peer.plan = [](const ParsedRequest& request, int) {
             return request.function == kFunctionStatus ? Reaction{Fault::Late, 300} : Reaction{};
         };
         QTimer::singleShot(100, &service, [&service] { service.close(); });
-        service.Tick();
+        QVERIFY(TickThrough(service));
         // The stay command went before the close, the leave after the status came.
-        QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
-        const std::size_t commands = Commands(peer).size();
-        QTest::qWait(300);
-        QCOMPARE(Commands(peer).size(), commands);
-        QVERIFY(!service.ticking());
+        QTRY_COMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
+        const auto commands = Commands(peer);
+        QVERIFY(commands.size() >= 2);
+        QCOMPARE(commands[commands.size() - 2].page, 0);
+        // Nothing is left that could send another: no tick scheduled, no operation waiting.
+        QTRY_VERIFY(!service.ticking() && !fixture.window().session().core().busy());
+        QCOMPARE(Commands(peer).size(), commands.size());
     }
 
   private:
-    ServiceModeWindow& Prepare(WifiFixture& fixture, FaultPeer& peer) {
+    ServiceModeWindow& Prepare(WifiFixture& fixture, FaultPeer& peer, bool confirm = false) {
         WifiMainWindow& main = fixture.Make();
         if (!fixture.Connect(peer.port()))
             qFatal("not connected");
-        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(false);
+        Find<QCheckBox>(&main, "confirmWritesBox")->setChecked(confirm);
         main.serviceMode().SetTimings(FastTimings());
         return main.serviceMode();
     }

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -339,10 +340,22 @@ class ServiceOperationsWindowTest : public QObject {
                 },
                 timeout);
         };
-        answerInstaller(300);
-        Retype(setup, QStringLiteral("01.01.2019")); // before the ОТК check: refused
+        // Refused before the ОТК check. The installer's dialog would be modal inside the key
+        // press, so a watch running during it sees the dialog if it opens at all.
+        bool opened = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&opened] {
+            if (auto* dialog = qobject_cast<InstallerDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->sBitBtn2->click();
+            }
+        });
+        watch.start();
+        Retype(setup, QStringLiteral("01.01.2019"));
         QTest::keyClick(setup, Qt::Key_Return);
-        QTest::qWait(400);
+        watch.stop();
+        QVERIFY(!opened);
         QCOMPARE(asked, 0);
         QCOMPARE(setup->text(), QString());
 

@@ -114,7 +114,7 @@ class WindowIntegrationTest : public QObject {
         QVERIFY(bytes.startsWith("<!DOCTYPE HTML PUBLIC"));
         QVERIFY(bytes.contains("charset=windows-1251"));
         QVERIFY(bytes.contains("\xCF\xD0\xCE\xD2\xCE\xCA\xCE\xCB \xB9\x32")); // "ПРОТОКОЛ №2"
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.messages.join(u'\n')));
         window.close();
     }
 

@@ -38,6 +38,7 @@ class ScriptedPrompt final : public Prompt {
     QStringList confirmationTexts;
     QStringList confirmationCaptions; // of the boxes that have a title of their own
     QStringList textCaptions;
+    QStringList textLabels;
     QStringList textInitials;
     QStringList openTitles, saveTitles, saveProposals, saveFolders, folderTitles;
     int printerRequests = 0;
@@ -69,9 +70,10 @@ class ScriptedPrompt final : public Prompt {
         confirmationCaptions << caption;
         return Confirm(parent, text);
     }
-    std::optional<QString> AskText(QWidget*, const QString& caption, const QString&,
+    std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label,
                                    const QString& initial) override {
         textCaptions << caption;
+        textLabels << label;
         textInitials << initial;
         return Next(texts);
     }

@@ -36,7 +36,7 @@ template <class Array> QByteArray Bytes(const Array& bytes) {
 
 // Refuse: an answer that is not AA BB.
 QByteArray AcknowledgementFor(const Reaction& reaction) {
-    if (reaction.fault == Fault::Refuse)
+    if (reaction.fault == Fault::Refuse || reaction.fault == Fault::Discard)
         return QByteArray("\xAA\xBC\xC5", 3);
     return Bytes(Acknowledgement());
 }
@@ -166,7 +166,8 @@ void FaultPeer::Serve(Client& client) {
             if (client.write.subCode == kWriteClock) {
                 clockWrites.push_back(
                     QByteArray(block.constData(), static_cast<qsizetype>(kClockWriteSize)));
-            } else if (client.write.page < kPageCount) {
+            } else if (client.write.page < kPageCount &&
+                       client.writeReaction.fault != Fault::Discard) {
                 auto page = image_->page(client.write.page);
                 std::copy_n(reinterpret_cast<const std::uint8_t*>(block.constData()), kPageSize,
                             page.begin());

@@ -1,9 +1,9 @@
 #pragma once
 // A limiter of our own on loopback whose answers a test plans request by request: proper,
 // dropped, garbled, cut short, late, or the connection closed; a write may be acknowledged and
-// stored wrongly, or answered with something other than AA BB (Refuse). It serves readiness,
-// page reads and writes, the clock, status, service commands and keep-alive from its own image,
-// clock and status record, and logs every request.
+// stored wrongly, answered with something other than AA BB (Refuse), or refused and not stored
+// (Discard). It serves readiness, page reads and writes, the clock, status, service commands and
+// keep-alive from its own image, clock and status record, and logs every request.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -27,7 +27,19 @@ namespace kovl::test {
 
 // Stray: `instead` goes ahead of the proper reply, in the same write. Noise: no reply, and from
 // then on one byte every `delayMs` until the connection ends.
-enum class Fault { None, Drop, Garble, Cut, Late, Close, StoreWrongly, Refuse, Stray, Noise };
+enum class Fault {
+    None,
+    Drop,
+    Garble,
+    Cut,
+    Late,
+    Close,
+    StoreWrongly,
+    Refuse,
+    Stray,
+    Noise,
+    Discard
+};
 
 struct Reaction {
     Reaction() = default;

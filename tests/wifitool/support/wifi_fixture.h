@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "model/ini_file.h"
@@ -68,6 +70,14 @@ class WifiFixture {
         Find<QPushButton>(window_.get(), "connectButton")->click();
         prompt.texts.clear(); // the code is not asked again once accepted
         return window_->session().authorised();
+    }
+
+    // Starts a whole-image run and waits for its end, whatever its outcome; false when it did
+    // not end in time.
+    bool RunToEnd(const std::function<void()>& start, int timeoutMs = 120000) {
+        QSignalSpy finished(window_.get(), &WifiMainWindow::runFinished);
+        start();
+        return finished.count() > 0 || finished.wait(timeoutMs);
     }
 
     ScriptedPrompt prompt;

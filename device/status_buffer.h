@@ -1,7 +1,6 @@
 #pragma once
-// The one status buffer of the tool: the 63-byte record and its CRC byte as the last status
-// reply brought them. The monitoring window owns it; the display board and the windows of load
-// tuning and service mode fill it with their own requests and read the same fields.
+// A status as the windows keep it: the 63-byte record and its CRC byte as the last status reply
+// brought them, zero when none came.
 
 #include <array>
 #include <cstdint>
@@ -10,7 +9,7 @@
 #include "protocol/replies.h"
 #include "protocol/status_record.h"
 
-namespace kovl {
+namespace kovl::device {
 
 struct StatusBuffer {
     std::array<std::uint8_t, kStatusReplySize> bytes{};
@@ -26,4 +25,4 @@ struct StatusBuffer {
     StatusRecord Record() const { return DecodeStatusRecord(bytes).value(); }
 };
 
-} // namespace kovl
+} // namespace kovl::device

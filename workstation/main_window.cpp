@@ -91,9 +91,9 @@ MainWindow::MainWindow(const CommandLine& commandLine, const std::filesystem::pa
     if (commandLine_.file) {
         const QString path = QString::fromStdU16String(commandLine_.file->u16string());
         if (HasDataFileExtension(*commandLine_.file)) {
+            // The path and the buttons follow once it is loaded: a file that is refused then
+            // offers nothing.
             commandLineFile_ = path;
-            SetStatusPath(path);
-            EnableAfterLoad();
         } else {
             startUpMessages_ << Q(kWrongExtensionMessage);
         }
@@ -275,9 +275,10 @@ void MainWindow::RunStartUp() {
     if (commandLineFile_) {
         const QString path = *commandLineFile_;
         commandLineFile_.reset();
-        LoadFile(path);
-        SetStatusPath(path);
-        EnableAfterLoad();
+        if (LoadFile(path)) {
+            SetStatusPath(path);
+            EnableAfterLoad();
+        }
         SendLabel(QStringLiteral("ОФайл"));
         BringMainToFront();
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -197,15 +198,22 @@ void MainWindow::SendLabel(const QString& label) {
 void MainWindow::SetStatusText(const QString& text) {
     panel1Text_ = text;
     panel1IsPath_ = false;
-    hint_.clear(); // news outranks the hint of the button just pressed
+    HoldHints();
     ShowPanel1();
 }
 
 void MainWindow::SetStatusPath(const QString& path) {
     panel1Text_ = QDir::toNativeSeparators(path);
     panel1IsPath_ = true;
-    hint_.clear();
+    HoldHints();
     ShowPanel1();
+}
+
+// News outranks the hint of the button just pressed, and of that button again when a run ends.
+void MainWindow::HoldHints() {
+    hint_.clear();
+    hintsHeld_ = true;
+    hintsHeldAt_ = QCursor::pos();
 }
 
 void MainWindow::ShowPanel1() {
@@ -222,6 +230,9 @@ void MainWindow::ShowPanel1() {
 }
 
 void MainWindow::ShowHint(const QString& hint) {
+    if (hintsHeld_ && QCursor::pos() == hintsHeldAt_)
+        return; // the pointer has not moved since the news
+    hintsHeld_ = false;
     hint_ = hint;
     ShowPanel1();
 }

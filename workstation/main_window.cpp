@@ -282,7 +282,7 @@ void MainWindow::RunStartUp() {
         handle->removeEventFilter(this);
     const QStringList messages = std::exchange(startUpMessages_, {});
     for (const QString& message : messages)
-        CurrentPrompt().ShowMessage(this, message);
+        ShowFailure(this, message);
     if (commandLineFile_) {
         const QString path = *commandLineFile_;
         commandLineFile_.reset();

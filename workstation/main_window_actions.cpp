@@ -90,12 +90,12 @@ void MainWindow::CreateActions() {
 void MainWindow::HelpExecute() {
     const QString help = FromPath(executable_.parent_path() / "registrator.html");
     if (!QFileInfo(help).isFile()) {
-        CurrentPrompt().ShowMessage(this, QStringLiteral("Файл справки не найден: ") + help);
+        ShowFailure(this, QStringLiteral("Файл справки не найден: ") + help);
         return;
     }
     const Status opened = OpenWithDesktop(help);
     if (!opened)
-        CurrentPrompt().ShowMessage(this, Q(opened.message()));
+        ShowFailure(this, Q(opened.message()));
 }
 
 } // namespace kovl

@@ -121,7 +121,7 @@ bool MainWindow::CorrectNormalisation() {
     const Outcome<PageRange> written = session_->ApplyEdit(
         {ImageEdit{kNormalisationPage, 0, std::vector<std::uint8_t>(page0.begin(), page0.end())}});
     if (!written) {
-        CurrentPrompt().ShowMessage(this, Q(written.message()));
+        ShowFailure(this, Q(written.message()));
         return false;
     }
     session_->NotifyResultsEdited();

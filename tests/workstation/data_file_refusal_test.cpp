@@ -128,6 +128,9 @@ class DataFileRefusalTest : public QObject {
         ExpectUnchanged(window, before);
         QVERIFY(Find<QAction>(&window, "OpenPrev")->isEnabled()); // still a reading to combine
         QVERIFY(Find<QAction>(&window, "SaveData")->isEnabled());
+        // Failures: titled by the window, with the warning icon.
+        QCOMPARE(prompt.messageTitles, QStringList(3, window.windowTitle()));
+        QCOMPARE(prompt.messageIcons, QList<Prompt::Icon>(3, Prompt::Icon::Warning));
     }
 
     // Refused when the window is first shown: no path in the status bar, nothing to print.

@@ -221,7 +221,7 @@ void OperationViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!view_.found && !messageShown_) {
         messageShown_ = true;
-        CurrentPrompt().ShowMessage(this, Q(view_.message));
+        ShowFailure(this, Q(view_.message));
     }
 }
 

@@ -321,6 +321,38 @@ TEST_F(CliHardening, ARefusedVersionIsSaidWithoutASize) {
     }
 }
 
+// The window makes a settings file with the service code readable by its owner alone; the
+// command line reads it as it finds it and says so when others may read it too.
+TEST_F(CliHardening, ASettingsFileWithTheServiceCodeOpenToOthersIsWarnedOf) {
+    const fs::path ini = folder / "KOVL.INI";
+    const fs::path document = folder / "protocol.html";
+    const std::string warning = "Внимание: файл настроек «" + ini.string() +
+                                "» хранит код доступа и открыт другим пользователям; KOVL "
+                                "оставит его доступным только владельцу, kovl-cli его не меняет "
+                                "(chmod 600).\n";
+    const struct {
+        const char* contents;
+        mode_t mode;
+        bool warned;
+    } cases[] = {
+        {"[Main]\r\nServiceCode=*abc*\r\n[Naladchik]\r\nFIO=Sidorov\r\n", 0644, true},
+        {"[Main]\r\nServiceCode=*abc*\r\n", 0640, true},
+        {"[Main]\r\nServiceCode=*abc*\r\n", 0600, false},
+        {"[Naladchik]\r\nFIO=Sidorov\r\n", 0644, false},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(ini, c.contents);
+        ASSERT_EQ(::chmod(ini.c_str(), c.mode), 0);
+        const CliRun run =
+            RunCli("report " + Q(sample) + " --kind 1 --ini " + Q(ini) + " -o " + Q(document));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.warned ? warning : std::string()) << c.contents;
+        struct stat info {};
+        ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode); // left as it was found
+    }
+}
+
 TEST_F(CliHardening, ADamagedSettingsFileIsSaidOnceAndItsBytesStayOut) {
     std::string noise = "[Naladchik]\r\nFIO=";
     for (int i = 0; i < 2000; ++i)

@@ -26,6 +26,8 @@ class ScriptedPrompt final : public Prompt {
     std::deque<std::optional<QString>> texts, openFiles, saveFiles;
     std::deque<bool> confirmations;
     bool printerAnswer = false;
+    // Sets up the printer a confirmed print dialog hands back (a PDF file, say).
+    std::function<void(QPrinter&)> preparePrinter;
 
     // What was shown, in order.
     QStringList messages;
@@ -85,8 +87,10 @@ class ScriptedPrompt final : public Prompt {
         saveProposals << proposedName;
         return Next(saveFiles);
     }
-    bool AskPrinter(QWidget*, QPrinter&) override {
+    bool AskPrinter(QWidget*, QPrinter& printer) override {
         ++printerRequests;
+        if (printerAnswer && preparePrinter)
+            preparePrinter(printer);
         return printerAnswer;
     }
 

@@ -242,14 +242,6 @@ std::array<std::array<std::string, 6>, 16> InitialCalibrationRows() {
     return rows;
 }
 
-Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale) {
-    if (dayNumber == 0)
-        return std::string();
-    if (dayNumber < kFirstShowableDay || dayNumber > kLastShowableDay)
-        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
-    return FormatShortDate(DateTimeFromDayNumber(dayNumber), locale);
-}
-
 std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFormat& locale) {
     if (!mode.flagsA.inUse)
         return {" ", kModeNotInUseText, " "};

@@ -39,11 +39,6 @@ inline constexpr std::array<std::string_view, 4> kMechanismColumnCaptions = {"М
 // Qном-Qо, "-1" in Qтек for mode 1 and "" for the other modes.
 std::array<std::array<std::string, 6>, 16> InitialCalibrationRows();
 
-// A day number as the text of a date field (eRegSetup, eOTK_Setup): the short date, or the
-// empty text for day number 0 ("no date"). A day number outside the years 1..9999 cannot be
-// shown as a date: that is a failure of the identification display.
-Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale);
-
 // One row of lvGruz (winches, equipment, capacity) from a mode record.
 std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFormat& locale);
 

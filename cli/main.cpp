@@ -15,14 +15,10 @@ int main(int argc, char** argv) {
     kovl::cli::AddPeriodCommand(app, exitCode);
     kovl::cli::AddOperationCommand(app, exitCode);
     kovl::cli::AddReportCommand(app, exitCode);
-#ifdef KOVL_HAVE_SIMULATE
+#ifdef KOVL_CLI_DEVICE_COMMANDS
     kovl::cli::AddSimulateCommand(app, exitCode);
-#endif
-#ifdef KOVL_CLI_READING_DEVICE
     kovl::cli::AddPsiReadCommand(app, exitCode);
     kovl::cli::AddPsiWriteCommand(app, exitCode);
-#endif
-#ifdef KOVL_HAVE_WIFI
     kovl::cli::AddWifiCommands(app, exitCode);
     kovl::cli::AddWifiBlockCommand(app, exitCode);
 #endif

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
-scripts/build.sh -DKOVL_WERROR=ON -DKOVL_BUILD_BENCH=ON -DKOVL_BUILD_FUZZ=ON
+scripts/build.sh -DKOVL_WERROR=ON -DKOVL_BUILD_TESTS=ON -DKOVL_BUILD_BENCH=ON -DKOVL_BUILD_FUZZ=ON
 scripts/check-packages.sh build/CMakeCache.txt
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 # The Debian package of this same Release build, checked as an installation would meet it.

@@ -39,13 +39,14 @@ std::string InfoText(const RecorderImage& image) {
     return ReadTextField(image.pages(kInfoTextPage, 2), 0, kInfoTextSize);
 }
 
-// Steps A to I. Returns at the first failure; what was filled so far stays filled.
+// The passport, the recorder, the service history, the period, the modes and the
+// normalisations. Returns at the first failure; what was filled so far stays filled.
 Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Results& r,
                           const LocaleFormat& locale) {
     const IdentificationPage id = DecodeIdentificationPage(image.page(kIdentificationPage));
     const ServicePage service = DecodeServicePage(image.page(kServicePage));
 
-    // A. Crane passport.
+    // The crane's passport as the identification page holds it.
     r.eMarka = id.marka;
     r.eNumber = id.number;
     r.eProd = id.prod;
@@ -57,7 +58,7 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
     r.eYear = Decimal(static_cast<long long>(id.year));
     r.eSrok = FormatFixed(static_cast<double>(id.srok), 1, locale);
 
-    // B. Recorder, installer.
+    // The recorder and who installed it; the two dates as the short date of the locale.
     r.eRegType = id.regType;
     r.eRegNum = id.regNum;
     r.eRegProd = id.regProd;
@@ -78,13 +79,14 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
     r.installerCertificateValidity = id.installerCertificateValidity;
     r.regSetupEditable = id.installerName.empty() || id.regSetupDay == 0;
 
-    // C. Last service operations.
+    // Who changed what last, from the service page.
     r.eChangePassport = ServiceRecordText(service.identificationChange);
     r.eChangeRTC = ServiceRecordText(service.clockSetting);
     r.eProgramChange = ServiceRecordText(service.programChange);
     r.eNormChange = ServiceRecordText(service.normalisationChange);
 
-    // D. Reporting period and its two notices.
+    // The period runs from its start to the date of reading; a clock never set or a reading
+    // older than the start is said once.
     r.eDateCheck = TimestampText(service.dateOfReading);
     if (!ShowableDateTime(startOfPeriod))
         return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
@@ -99,19 +101,17 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
             r.notices.emplace_back(kPeriodMismatchNotice);
     }
 
-    // E. Program version.
+    // The limiter's program version.
     r.lVersion = VersionText(service);
 
-    // F. Mode summary.
+    // One row per mode: capacity, equipment, channels.
     for (std::size_t m = 0; m < r.lvGruz.size(); ++m)
         r.lvGruz[m] = ModeSummaryRow(r.modes[m], locale);
 
-    // G (the mode editor) belongs to the window.
-
-    // H. Limiter information note.
+    // The limiter's own note (pages 22 and 23).
     r.infoText = InfoText(image);
 
-    // I. Normalisation table.
+    // Zero and nominal of every sensor of every mode; the current readings for mode 1 only.
     const NormalisationBlock block = DecodeNormalisationBlock(image.page(kNormalisationPage));
     const std::array<std::int16_t, 4> current =
         DecodeCurrentReadings(image.page(kNormalisationPage));
@@ -119,7 +119,7 @@ Status ShowIdentification(const RecorderImage& image, DateTime startOfPeriod, Re
         for (std::size_t s = 0; s < 4; ++s) {
             const NormalisationPair& pair = block[m][s];
             r.lvCalibr[4 * m + s] = {"Режим №" + Decimal(static_cast<long long>(m + 1)),
-                                     "Дат №" + Decimal(static_cast<long long>(s + 1)),
+                                     "Датчик №" + Decimal(static_cast<long long>(s + 1)),
                                      Decimal(static_cast<long long>(pair.zero)),
                                      Decimal(static_cast<long long>(pair.nominal)),
                                      Decimal(static_cast<long long>(Span(pair))),
@@ -190,12 +190,13 @@ std::vector<CaptionedRow> MechanismTable(const Results& r, std::size_t firstRow,
     return table;
 }
 
-// Steps J, K and L.
+// The classification and statistics results: the crane's figures, the winch and mechanism
+// tables, the statistics views and the operational lists.
 void ShowResults(const RecorderImage& image, Results& r, const PipelineOptions& options) {
     const LocaleFormat& locale = options.locale;
     const StatisticsHeader header = DecodeStatisticsHeader(image.page(kStatisticsPage));
 
-    // J. Crane results.
+    // The crane as a whole: classification row 0 and the totals of the statistics header.
     const ClassificationRow& crane = r.classification[0];
     r.eKp = FormatFixed(static_cast<double>(crane.coefficient), 2, locale);
     r.eQi = ClassText("Q", crane.loadClass);
@@ -208,12 +209,12 @@ void ShowResults(const RecorderImage& image, Results& r, const PipelineOptions& 
     r.eMoto = FormatFixed(static_cast<double>(header.totalWorkMinutes) / 60.0, 1, locale);
     r.eTime = FormatFixed(static_cast<double>(header.timeUnderLoad[0]) / 60.0, 1, locale);
 
-    // K. Winch and mechanism tables.
+    // Winches (rows 1..4), mechanisms (5..8) and winches counted as mechanisms (9..12).
     r.lvCommon = WinchTable(r, locale);
     r.lvCom2 = MechanismTable(r, 5, 0, locale);
     r.lvCommon3 = MechanismTable(r, 9, 4, locale);
 
-    // L. Statistics views, the information note again, the cycle and stop lists.
+    // The statistics views in their bands, the note again, the last cycles and stops.
     r.lvLoad = FillCycleView(image, options.bandCycles, locale, r.lvLoad.seriesSwitchOn);
     r.lvTimes =
         FillMechanismHoursView(image, options.bandMechanisms, locale, r.lvTimes.seriesSwitchOn);
@@ -239,14 +240,6 @@ std::array<std::array<std::string, 6>, 16> InitialCalibrationRows() {
         }
     }
     return rows;
-}
-
-Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale) {
-    if (dayNumber == 0)
-        return std::string();
-    if (dayNumber < kFirstShowableDay || dayNumber > kLastShowableDay)
-        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
-    return FormatShortDate(DateTimeFromDayNumber(dayNumber), locale);
 }
 
 std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFormat& locale) {
@@ -312,13 +305,13 @@ void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& 
     for (std::size_t k = 0; k < 4; ++k)
         results.mechanismHourTotals[k] = static_cast<double>(header.mechanismTime[k]) / 60.0;
 
-    // 1. Identification and service display.
+    // The passport and service texts; a failure is said once, what was filled stays.
     const bool identificationShown =
         ShowIdentification(image, startOfPeriod, results, options.locale).ok();
     if (!identificationShown)
         results.messages.emplace_back(kIdentificationDisplayFailureMessage);
 
-    // 2. Classification.
+    // The classification of the crane, its winches and mechanisms.
     const Status classified =
         Classify(image, startOfPeriod, results.classification, results.switchOnRates);
     if (!classified)
@@ -326,7 +319,7 @@ void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& 
     for (std::size_t w = 0; w < 4; ++w)
         results.winchCycleTotals[w] = results.classification[1 + w].cycles;
 
-    // 3. Results display; a failure ends it silently.
+    // The figures, tables and lists built from it; a failure ends it silently.
     ShowResults(image, results, options);
 }
 

@@ -39,11 +39,6 @@ inline constexpr std::array<std::string_view, 4> kMechanismColumnCaptions = {"М
 // Qном-Qо, "-1" in Qтек for mode 1 and "" for the other modes.
 std::array<std::array<std::string, 6>, 16> InitialCalibrationRows();
 
-// A day number as the text of a date field (eRegSetup, eOTK_Setup): the short date, or the
-// empty text for day number 0 ("no date"). A day number outside the years 1..9999 cannot be
-// shown as a date: that is a failure of the identification display.
-Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale);
-
 // One row of lvGruz (winches, equipment, capacity) from a mode record.
 std::array<std::string, 3> ModeSummaryRow(const ModeRecord& mode, const LocaleFormat& locale);
 
@@ -57,12 +52,13 @@ void ShowSettingsResults(const RecorderImage& image, Results& results, const Loc
 //
 // Before the steps: startOfPeriod, endOfPeriod (date of reading as a date-time, 0 when invalid
 // or non-existent), modes, the monitoring switches and the mechanism hour totals.
-// 1. Identification and service display (steps A-I). Any failure ends the step with
-//    kIdentificationDisplayFailureMessage in results.messages; what was filled stays filled.
-//    The notices of step D go to results.notices (replaced on every run).
-// 2. Classification into results.classification / switchOnRates; a failure adds its message.
-//    winchCycleTotals are then taken from rows 1..4.
-// 3. Results display (J, K, L). Any failure ends it silently.
+// Then the passport, recorder, service history, period, modes and normalisations: any failure
+//    ends that part with kIdentificationDisplayFailureMessage in results.messages; what was
+//    filled stays filled. The period's notices go to results.notices (replaced on every run).
+// Then the classification into results.classification / switchOnRates; a failure adds its
+//    message. winchCycleTotals are then taken from rows 1..4.
+// Then the crane's figures, the winch and mechanism tables, the statistics views and the
+//    lists. Any failure ends it silently.
 // Messages are appended to results.messages (the caller shows and clears them); the notices
 // describe the current reading, so results.notices is emptied at the start of every run.
 void DecodeAndShow(const RecorderImage& image, DateTime startOfPeriod, Results& results,

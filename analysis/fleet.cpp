@@ -34,9 +34,8 @@ std::vector<FleetInput> FilesBelow(const fs::path& folder) {
     return found;
 }
 
-// Loads the file as the window does, but only a whole image: a file of another size is refused
-// with the size it has (after the data version, whose message names the size too). Returns the
-// message of a refusal.
+// Loads the file as the window does: a file of another size than one whole image is refused
+// with the size it has, then the data version is checked. Returns the message of a refusal.
 std::optional<std::string> LoadForFleet(const fs::path& path, Session& session) {
     if (!HasDataFileExtension(path))
         return kWrongExtensionMessage;
@@ -44,10 +43,10 @@ std::optional<std::string> LoadForFleet(const fs::path& path, Session& session) 
     if (!start)
         return start.message();
     const std::uint64_t size = start.value().fileSize;
-    if (!DataVersionAccepted(start.value().bytes, false))
-        return DataVersionMessage(size);
     if (size != kImageSize)
         return DataFileSizeText(size);
+    if (!DataVersionAccepted(start.value().bytes, false))
+        return std::string(kDataVersionMessage);
     if (const Status loaded = session.LoadBytes(start.value().bytes, false); !loaded)
         return loaded.message();
     return std::nullopt;

@@ -324,4 +324,15 @@ std::optional<DateTime> ParseDateAndTime(std::string_view text, const LocaleForm
     return MakeDateTime({*date, parts[0], parts[1], parts[2]});
 }
 
+Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale) {
+    // The calendar the date texts can show: 1 January of year 1 to 31 December 9999.
+    static const std::int32_t kFirstShowableDay = DayNumberFromDate({1, 1, 1});
+    static const std::int32_t kLastShowableDay = DayNumberFromDate({9999, 12, 31});
+    if (dayNumber == 0)
+        return std::string();
+    if (dayNumber < kFirstShowableDay || dayNumber > kLastShowableDay)
+        return Failure{FailureKind::InvalidData, kNonExistentDateMessage};
+    return FormatShortDate(DateTimeFromDayNumber(dayNumber), locale);
+}
+
 } // namespace kovl

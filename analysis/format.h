@@ -2,11 +2,13 @@
 // Number and date texts of the windows, documents and CLI. Everything the user sees is
 // formatted here, once, with the regional conventions passed in.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/Structu.h"
+#include "model/outcome.h"
 
 namespace kovl {
 
@@ -41,6 +43,10 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 
 // Date in the short date format; with the time of day "hh:nn" (or "hh:nn:ss") when not midnight.
 std::string FormatShortDate(DateTime value, const LocaleFormat& locale);
+// A day number as the text of a date field (eRegSetup, eOTK_Setup): the short date, or the
+// empty text for day number 0 ("no date"). A day number outside the years 1..9999 cannot be
+// shown as a date (InvalidData, kNonExistentDateMessage).
+Outcome<std::string> DayNumberText(std::int32_t dayNumber, const LocaleFormat& locale);
 std::string FormatDateAndTimeIfAny(DateTime value, const LocaleFormat& locale);
 
 // The inverse of FormatShortDate: a date typed in the short date format (blanks around it are

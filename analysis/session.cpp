@@ -49,28 +49,27 @@ void Session::SetBandWidths(int cycles, int mechanisms, int winches) {
 }
 
 Status Session::Load(const std::filesystem::path& path, bool skipVersionCheck) {
-    if (!HasDataFileExtension(path))
-        return Failure{FailureKind::InvalidInput, kWrongExtensionMessage};
-    const Outcome<std::uint64_t> size = LoadDataFileSized(path, *image_);
-    if (!size)
-        return size.failure();
-    return AcceptLoaded(skipVersionCheck, size.value());
+    if (const Status loaded = LoadDataFile(path, *image_); !loaded)
+        return loaded;
+    return AcceptLoaded(skipVersionCheck);
 }
 
 Status Session::LoadBytes(ConstBytes reading, bool skipVersionCheck) {
+    // Part of a reading over the image would mix two readings.
+    if (reading.size() != kImageSize)
+        return Failure{FailureKind::InvalidInput, DataFileSizeText(reading.size())};
     LoadImageFromBytes(*image_, reading);
-    return AcceptLoaded(skipVersionCheck, reading.size());
+    return AcceptLoaded(skipVersionCheck);
 }
 
-Status Session::AcceptLoaded(bool skipVersionCheck, std::uint64_t readingSize) {
+Status Session::AcceptLoaded(bool skipVersionCheck) {
     if (!DataVersionAccepted(image_->all(), skipVersionCheck)) {
         // Nothing may be printed from the last good reading as if it belonged to this one.
         valid_ = false;
         results_.valid = false;
         startOfPeriod_ = 0;
         readingClassification_ = {};
-        // A short file is the usual cause, so its size is named.
-        return Failure{FailureKind::DataVersion, DataVersionMessage(readingSize)};
+        return Failure{FailureKind::DataVersion, kDataVersionMessage};
     }
     valid_ = true;
     startOfPeriod_ = DateTimeFromDayNumber(

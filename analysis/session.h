@@ -74,11 +74,12 @@ class Session {
     // The band widths the statistics views are grouped by from the next run of the pipeline on.
     void SetBandWidths(int cycles, int mechanisms, int winches);
 
-    // Reads a data file into a buffer and loads it as LoadBytes does. A file that cannot be read
-    // (or has the wrong extension) changes nothing.
+    // Reads a data file and loads it as LoadBytes does. A file that cannot be read, has the
+    // wrong extension or is not exactly one image changes nothing.
     Status Load(const std::filesystem::path& path, bool skipVersionCheck);
-    // Copies the reading to the start of the image (a short reading leaves the rest of the image
-    // as it was) and checks its data version ("/try" skips the check). Accepted: the period
+    // Copies the reading into the image and checks its data version ("/try" skips the check,
+    // never the size: a reading that is not exactly one image is refused and changes nothing,
+    // as it would leave part of another reading behind it). Accepted: the period
     // starts at the installation date and the pipeline runs. Refused: a DataVersion failure;
     // the bytes stay in the image and the data counts as invalid, but the results keep the texts
     // of the last good reading, as the window has always shown them.
@@ -102,7 +103,7 @@ class Session {
     void RefreshSettingsResults();
 
   private:
-    Status AcceptLoaded(bool skipVersionCheck, std::uint64_t readingSize);
+    Status AcceptLoaded(bool skipVersionCheck);
     std::unique_ptr<RecorderImage> image_;
     Results results_;
     PipelineOptions options_;

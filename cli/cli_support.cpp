@@ -19,8 +19,7 @@ LoadResult LoadImageForCommand(const std::filesystem::path& path, bool skipVersi
         return result;
     }
     if (!opened.value().versionAccepted) {
-        result.exitCode =
-            PrintError(DataVersionMessage(opened.value().fileSize), kExitVersionRejected);
+        result.exitCode = PrintError(kDataVersionMessage, kExitVersionRejected);
         return result;
     }
     result.loaded.startOfPeriod = opened.value().startOfPeriod;

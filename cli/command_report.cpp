@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "analysis/format.h"
 #include "analysis/resource.h"
@@ -37,6 +39,22 @@ struct ReportOptions {
     PeriodArguments period;
 };
 
+// The workstation's settings keep the service access code; the window makes such a file
+// readable by its owner alone when it reads it. kovl-cli only reads it, so it says so.
+void WarnOfReadableServiceCode(const std::string& iniPath, const IniFile& ini) {
+    if (ini.ReadString("Main", "ServiceCode", "").empty())
+        return;
+    std::error_code error;
+    const auto permissions = std::filesystem::status(iniPath, error).permissions();
+    constexpr auto kOthers = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    if (error || (permissions & kOthers) == std::filesystem::perms::none)
+        return;
+    PrintError("Внимание: файл настроек «" + iniPath +
+                   "» хранит код доступа и открыт другим пользователям; KOVL оставит его "
+                   "доступным только владельцу, kovl-cli его не меняет (chmod 600).",
+               kExitOk);
+}
+
 Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
     SpecialistInfo info;
     if (iniPath.empty())
@@ -52,6 +70,7 @@ Outcome<SpecialistInfo> ReadSpecialist(const std::string& iniPath) {
         return ini.failure();
     if (ini.value().Damaged()) // said once; the document goes on with empty fields
         PrintError(DamagedSettingsMessage(iniPath), kExitOk);
+    WarnOfReadableServiceCode(iniPath, ini.value());
     info.eFIO_Naladchika = ini.value().ReadString("Naladchik", "FIO", "");
     info.eMestoRaboty = ini.value().ReadString("Naladchik", "MestoR", "");
     info.eNomer_Ydostovereniya = ini.value().ReadString("Naladchik", "Nomer", "");

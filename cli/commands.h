@@ -15,13 +15,12 @@ void AddReportCommand(CLI::App& app, int& exitCode);
 void AddResourceCommand(CLI::App& app, int& exitCode);
 void AddFleetCommand(CLI::App& app, int& exitCode);
 void AddTableCommand(CLI::App& app, int& exitCode);
-// Built only with the Qt adapters (KOVL_BUILD_GUI): it needs the simulator's TCP server.
+// The device commands of cli/device/, built only with the Qt adapters (KOVL_BUILD_GUI): the
+// simulator's TCP server, the serial link of the reading device, the TCP link.
 void AddSimulateCommand(CLI::App& app, int& exitCode);
-#ifdef KOVL_CLI_READING_DEVICE
 void AddPsiReadCommand(CLI::App& app, int& exitCode);
 void AddPsiWriteCommand(CLI::App& app, int& exitCode);
-#endif
-// Built only with the Qt adapters: wifi-read and wifi-status need the TCP link.
+// wifi-read and wifi-status; wifi-block.
 void AddWifiCommands(CLI::App& app, int& exitCode);
 void AddWifiBlockCommand(CLI::App& app, int& exitCode);
 

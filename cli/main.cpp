@@ -19,14 +19,10 @@ int main(int argc, char** argv) {
     kovl::cli::AddResourceCommand(app, exitCode);
     kovl::cli::AddFleetCommand(app, exitCode);
     kovl::cli::AddTableCommand(app, exitCode);
-#ifdef KOVL_HAVE_SIMULATE
+#ifdef KOVL_CLI_DEVICE_COMMANDS
     kovl::cli::AddSimulateCommand(app, exitCode);
-#endif
-#ifdef KOVL_CLI_READING_DEVICE
     kovl::cli::AddPsiReadCommand(app, exitCode);
     kovl::cli::AddPsiWriteCommand(app, exitCode);
-#endif
-#ifdef KOVL_HAVE_WIFI
     kovl::cli::AddWifiCommands(app, exitCode);
     kovl::cli::AddWifiBlockCommand(app, exitCode);
 #endif

@@ -43,6 +43,23 @@ void ClickModeBox(ModeForm& f, ModeBox box, const ModeEditorContext& context) {
     const bool workstation = context.program == EditorProgram::Workstation;
     const bool firstPair =
         box == ModeBox::Channel1 || box == ModeBox::Channel2 || box == ModeBox::Pair1;
+    const bool pairClicked = box == ModeBox::Pair1 || box == ModeBox::Pair2;
+
+    // A channel another stored mode works as part of its pair cannot be its own winch here,
+    // unless this mode pairs it too; the mode switch does not lift that.
+    bool& pairBox = firstPair ? f.cnbLeb1 : f.cnbLeb2;
+    if (workstation && !pairClicked) {
+        const auto& stored = firstPair ? context.storedPairs.pair1 : context.storedPairs.pair2;
+        const std::size_t edited = static_cast<std::size_t>(context.editedMode - 1);
+        const bool editedIsPaired = edited < stored.size() && stored[edited];
+        const bool pairedElsewhere =
+            firstPair ? context.storedPairs.AnyPair1() : context.storedPairs.AnyPair2();
+        if (pairedElsewhere && !pairBox && !editedIsPaired) {
+            BoxOf(f, box) = false;
+            return;
+        }
+    }
+    // The mode switch keeps channels 1, 2 and their pair box as they are clicked.
     if (workstation && firstPair && f.chbFunSwitch)
         return;
 
@@ -55,19 +72,6 @@ void ClickModeBox(ModeForm& f, ModeBox box, const ModeEditorContext& context) {
         f.chbChannel3 = false;
         f.chbChannel4 = false;
         return;
-    }
-
-    bool& pairBox = firstPair ? f.cnbLeb1 : f.cnbLeb2;
-    if (workstation) {
-        const auto& stored = firstPair ? context.storedPairs.pair1 : context.storedPairs.pair2;
-        const std::size_t edited = static_cast<std::size_t>(context.editedMode - 1);
-        const bool editedIsPaired = edited < stored.size() && stored[edited];
-        const bool pairedElsewhere =
-            firstPair ? context.storedPairs.AnyPair1() : context.storedPairs.AnyPair2();
-        if (pairedElsewhere && !pairBox && !editedIsPaired) {
-            BoxOf(f, box) = false;
-            return;
-        }
     }
     pairBox = false;
 }

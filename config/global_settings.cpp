@@ -47,6 +47,8 @@ SettingsApplyResult ApplyGlobalSettings(const SettingsForm& f, EditorProgram pro
             return SettingsRefused(capacity.message(), kSettingsArrayControls.gruzMeh[i]);
         capacities[i] = capacity.value();
     }
+    if (f.seComInterval % kIntervalStepMs != 0)
+        return SettingsRefused(kIntervalStepMessage, "seComInterval");
     const bool workstation = program == EditorProgram::Workstation;
 
     for (std::size_t i = 0; i < kMechanismCount; ++i)

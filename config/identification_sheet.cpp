@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "analysis/decode_pipeline.h"
+#include "analysis/format.h"
 #include "config/installation_date.h"
 #include "model/identification_page.h"
 #include "model/recorder_image.h"

@@ -34,6 +34,10 @@ SettingsApplyResult ApplyPortSettings(const SettingsForm& f, EditorProgram progr
                                       MutableBytes p) {
     if (p.size() < kOptionsBlockSize)
         return SettingsRefused("Буфер страницы настроек короче блока настроек", {});
+    if (f.COMInterval % kIntervalStepMs != 0)
+        return SettingsRefused(kIntervalStepMessage, "COMInterval");
+    if (f.LINInterval % kIntervalStepMs != 0)
+        return SettingsRefused(kIntervalStepMessage, "LINInterval");
     WriteFilterSettings(f, program, p);
     WritePort(f, kComPortControls, program, p);
     WritePort(f, kLinPortControls, program, p);

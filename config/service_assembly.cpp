@@ -129,43 +129,44 @@ Outcome<ServicePages> AssembleServicePages(ConstBytes pages, const ServiceForm& 
                                            const LocaleFormat& locale) {
     if (pages.size() < kServicePageCount * kPageSize)
         return Failure{FailureKind::InvalidInput, "Нет страниц 0-7 образа регистратора"};
-    // 1. Who asks; without an answer nothing happens.
+    // Who asks; without an answer nothing happens.
     const std::optional<OperatorIdentity> identity =
         prompts.identify ? prompts.identify() : std::nullopt;
     if (!identity)
         return Failure{FailureKind::Cancelled, ""};
 
     Assembly assembly(pages, form, *identity, locale);
-    // 2.
+    // The operations requested start from none; each one below adds its bit.
     WriteU8(assembly.page(kServicePage), kRequestedOperationsOffset, 0);
-    // 3.
+    // The clock to set, signed by the operator.
     if (form.checks.chbSetRTC) {
         if (auto done = assembly.SetClock(); !done)
             return done.failure();
     }
-    // 4.
+    // The passport from the fields, signed.
     if (form.checks.chbEditPKR) {
         if (auto done = assembly.ChangePassport(); !done)
             return done.failure();
     }
-    // 5.
+    // The data version the recorder expects in page 0.
     StampDataVersion(assembly.page(kNormalisationPage));
-    // 6.
+    // The normalisations from the list; this rebuilds page 0 from zero.
     if (form.checks.chbNormir) {
         if (auto done = assembly.ChangeNormalisation(); !done)
             return done.failure();
     }
-    // 7. No is no erase, and the write goes on.
+    // Erasing only on Yes; No is no erase, and the write goes on.
     if (form.checks.chbErase && prompts.confirm && prompts.confirm(kEraseQuestion))
         assembly.Request(ServiceOperation::Erase);
-    // 8. The modes and the options are in the image already (their editors applied them).
+    // The modes and the options are in the image already (their editors applied them): only
+    // the signature and the request.
     if (form.checks.chbProgram) {
         assembly.SignOperation(kProgramOperatorOffset);
         assembly.Request(ServiceOperation::Program);
     }
-    // 9. Step 6 cleared page 0.
+    // The normalisations cleared page 0, version bytes included.
     StampDataVersion(assembly.page(kNormalisationPage));
-    // 10.
+    // The access code the recorder judges the write by.
     assembly.SetAccessCode();
     return assembly.pages();
 }

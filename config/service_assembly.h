@@ -57,13 +57,13 @@ struct OperatorIdentity {
 
 // The two points at which the assembly asks the user.
 struct ServiceAssemblyPrompts {
-    // Step 1, the operator identification dialog: nothing when it is not closed with OK.
+    // First of all, the operator identification dialog: nothing when it is not closed with OK.
     std::function<std::optional<OperatorIdentity>()> identify;
-    // Step 7, the erase question with Yes and No; none given counts as No.
+    // When erasing is selected, the question with Yes and No; none given counts as No.
     std::function<bool(std::string_view question)> confirm;
 };
 
-// Steps 1..10 over a copy of `pages` (pages 0..7, at least 4224 bytes). Fails with Cancelled
+// The whole assembly over a copy of `pages` (pages 0..7, at least 4224 bytes). Fails with Cancelled
 // (no message) when the identification is not given, with InvalidInput and the message to show
 // when a step refuses; the caller then writes nothing.
 Outcome<ServicePages> AssembleServicePages(ConstBytes pages, const ServiceForm& form,

@@ -34,6 +34,10 @@ Outcome<std::int16_t> ServiceNominalPoint(int zero, int nominal, double nominalL
     if (!(realLoad > 0.0) || !std::isfinite(nominalLoad))
         return Failure{FailureKind::InvalidInput, kServiceNoRealLoadMessage};
     const double k = nominalLoad / realLoad;
+    // A real load that is tiny beside the nominal one makes the ratio infinite; with the zero
+    // equal to the nominal point that gives no number at all (0 x infinity).
+    if (!std::isfinite(k))
+        return Failure{FailureKind::InvalidInput, kServiceLoadRatioMessage};
     const double point = std::trunc(zero + (nominal - zero) * k);
     if (point < std::numeric_limits<std::int16_t>::min() ||
         point > std::numeric_limits<std::int16_t>::max())

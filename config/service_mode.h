@@ -30,6 +30,8 @@ inline constexpr const char* kServiceExchangeFailedMessage =
 inline constexpr const char* kServiceNoRealLoadMessage =
     "Значение в поле \"Реально нагружено\" отсутствует или равно нулю! Пересчёт не будет "
     "произведён.";
+inline constexpr const char* kServiceLoadRatioMessage =
+    "Реальная нагрузка слишком мала по сравнению с номинальной! Пересчёт не будет произведён.";
 inline constexpr int kServiceFailureLimit = 10;
 
 // A channel capacity above zero.
@@ -40,7 +42,8 @@ SensorsInUse ServiceSensorsInUse(const ModeRecord& mode);
 std::optional<int> ServiceSensorFrom(int current, bool advance, const SensorsInUse& inUse);
 
 // Qном = Qо + (Qном - Qо) x (nominal load ÷ real load), truncated toward zero. Refused for a
-// real load that is not above zero and for a point the block cannot hold.
+// real load that is not above zero, for loads whose ratio is beyond any number and for a point
+// the block cannot hold.
 Outcome<std::int16_t> ServiceNominalPoint(int zero, int nominal, double nominalLoad,
                                           double realLoad);
 

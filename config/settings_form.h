@@ -88,6 +88,11 @@ inline constexpr std::array<std::string_view, kMechanismBindingCount> kMechanism
 // The spin fields with their ranges per program.
 using SettingsSpinControl = SpinControl<SettingsForm>;
 inline constexpr SpinRange kIntervalRange{100, 5000}; // ms, offered in steps of 100
+// The transmit intervals are stored in units of 100 ms: an apply refuses a value between two
+// steps instead of storing the step below it.
+inline constexpr int kIntervalStepMs = 100;
+inline constexpr const char* kIntervalStepMessage =
+    "Интервал передачи задаётся с шагом 100 мс: 100, 200 … 5000 мс.";
 inline constexpr SpinRange kAddressRange{1, 254};
 inline constexpr SpinRange kByteSettingRange{1, 255};
 inline constexpr std::array<SettingsSpinControl, 10> kSettingsSpinControls = {{

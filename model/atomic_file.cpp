@@ -57,14 +57,16 @@ Status WriteFileAtomically(const std::filesystem::path& path, ConstBytes content
         return failed(ErrorReason(temporary.error()));
 
     // An existing file keeps its permissions; an owner-only file is never readable by others,
-    // not even for the moment before the rename.
-    if (access == FileAccess::OwnerOnly)
-        ::fchmod(temporary.fd(), S_IRUSR | S_IWUSR);
-    else if (exists)
-        ::fchmod(temporary.fd(), existing.st_mode & 07777);
-
+    // not even for the moment before the rename. Without those permissions nothing is written:
+    // the file would hold what others must not read, or lose what they may.
     int error = 0;
-    if (!WriteAll(temporary.fd(), contents) || ::fsync(temporary.fd()) != 0)
+    if (access == FileAccess::OwnerOnly) {
+        if (::fchmod(temporary.fd(), S_IRUSR | S_IWUSR) != 0)
+            error = errno;
+    } else if (exists && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) {
+        error = errno;
+    }
+    if (error == 0 && (!WriteAll(temporary.fd(), contents) || ::fsync(temporary.fd()) != 0))
         error = errno;
     if (const int closed = temporary.Close(); error == 0)
         error = closed;

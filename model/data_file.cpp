@@ -53,45 +53,34 @@ bool HasDataFileExtension(const std::filesystem::path& path) {
     return HasFileExtension(path, kDataFileExtension);
 }
 
-Outcome<std::uint64_t> LoadDataFileSized(const std::filesystem::path& path, RecorderImage& image) {
+Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
     if (!HasDataFileExtension(path))
         return Failure{FailureKind::InvalidInput, kWrongExtensionMessage};
-    auto start = ReadFileStart(path, kImageSize);
+    // One byte more than an image, so a longer file shows as longer.
+    auto start = ReadFileStart(path, kImageSize + 1);
     if (!start)
         return start.failure();
-    LoadImageFromBytes(image, start.value().bytes);
-    return start.value().fileSize;
-}
-
-Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image) {
-    const auto loaded = LoadDataFileSized(path, image);
-    if (!loaded)
-        return loaded.failure();
+    const FileStart& file = start.value();
+    // The bytes read count too: the file may have changed since it was opened.
+    if (file.fileSize != kImageSize || file.bytes.size() != kImageSize) {
+        const std::uint64_t size = file.fileSize != kImageSize ? file.fileSize : file.bytes.size();
+        return Failure{FailureKind::InvalidInput, DataFileSizeText(size)};
+    }
+    LoadImageFromBytes(image, file.bytes);
     return Success();
 }
 
 Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
                                  bool skipVersionCheck) {
-    const auto loaded = LoadDataFileSized(path, image);
-    if (!loaded)
+    if (const Status loaded = LoadDataFile(path, image); !loaded)
         return loaded.failure();
     LoadedFile result;
-    result.fileSize = loaded.value();
     result.versionAccepted = DataVersionAccepted(image.all(), skipVersionCheck);
     if (result.versionAccepted) {
         result.startOfPeriod = DateTimeFromDayNumber(
             ReadI32(image.page(kIdentificationPage), kIdentificationLayout.regSetupDay.offset));
     }
     return result;
-}
-
-std::string DataVersionMessage(std::uint64_t fileSize) {
-    std::string message = kDataVersionMessage;
-    if (fileSize == kImageSize)
-        return message;
-    message += ' ';
-    message += DataFileSizeText(fileSize);
-    return message;
 }
 
 std::string DataFileSizeText(std::uint64_t fileSize) {

@@ -19,29 +19,23 @@ inline constexpr std::string_view kDataFileExtension = ".bbu";
 // ".bbu" in any letter case.
 bool HasDataFileExtension(const std::filesystem::path& path);
 
-// Copies up to a whole image from the start of the file into the image; a short file fills
-// only the start. When the file cannot be read the image is left exactly as it was.
-// The data-version check is the caller's.
+// Copies the file into the image. Only a file of exactly one image is taken: a shorter one
+// would leave the rest of another reading behind it, a longer one is not a data file. A file
+// that cannot be read or has another size (InvalidInput, DataFileSizeText) leaves the image
+// exactly as it was. The data-version check is the caller's.
 Status LoadDataFile(const std::filesystem::path& path, RecorderImage& image);
-
-// The same, giving the size of the whole file (a short file is the usual cause of a rejected
-// data version).
-Outcome<std::uint64_t> LoadDataFileSized(const std::filesystem::path& path, RecorderImage& image);
 
 struct LoadedFile {
     bool versionAccepted = false;
     DateTime startOfPeriod = 0; // the installation date when the version was accepted
-    std::uint64_t fileSize = 0;
 };
 
-// Load plus the data-version check ("/try" skips it).
+// Load plus the data-version check ("/try" skips it, never the size).
 Outcome<LoadedFile> OpenDataFile(const std::filesystem::path& path, RecorderImage& image,
                                  bool skipVersionCheck);
 
-// The data-version message, followed by the file's size when it is not that of an image:
-// "... Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
-std::string DataVersionMessage(std::uint64_t fileSize);
-// The size part of that message: "Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
+// Why a file or a reading of `fileSize` bytes is not a recorder image:
+// "Размер файла: 1 байт; файл данных занимает ровно 393 888 байт."
 std::string DataFileSizeText(std::uint64_t fileSize);
 
 // The whole image, replacing the file atomically.

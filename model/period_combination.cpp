@@ -110,15 +110,11 @@ Outcome<DateTime> CombineWithPrevious(RecorderImage& current, const RecorderImag
 Outcome<DateTime> CombineWithPreviousFile(RecorderImage& current,
                                           const std::filesystem::path& previousPath,
                                           bool skipVersionCheck) {
-    // Too large for the stack; starts all zero, so a short file leaves zeros behind it.
+    // Too large for the stack.
     const auto previous = std::make_unique<RecorderImage>();
-    const auto loaded = LoadDataFileSized(previousPath, *previous);
-    if (!loaded)
+    if (const Status loaded = LoadDataFile(previousPath, *previous); !loaded)
         return loaded.failure();
-    auto combined = CombineWithPrevious(current, *previous, skipVersionCheck);
-    if (!combined && combined.kind() == FailureKind::DataVersion)
-        return Failure{FailureKind::DataVersion, DataVersionMessage(loaded.value())};
-    return combined;
+    return CombineWithPrevious(current, *previous, skipVersionCheck);
 }
 
 } // namespace kovl

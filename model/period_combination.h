@@ -22,8 +22,8 @@ inline constexpr const char* kWrongPreviousFileMessage =
 Outcome<DateTime> CombineWithPrevious(RecorderImage& current, const RecorderImage& previous,
                                       bool skipVersionCheck);
 
-// The same with the previous image read from a data file; a short file fills only the start
-// of an otherwise zero image.
+// The same with the previous image read from a data file; a file that is not exactly one image
+// is refused as LoadDataFile refuses it.
 Outcome<DateTime> CombineWithPreviousFile(RecorderImage& current,
                                           const std::filesystem::path& previousPath,
                                           bool skipVersionCheck);

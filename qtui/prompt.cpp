@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,29 +14,31 @@ namespace {
 class WidgetPrompt final : public Prompt {
   public:
     void ShowMessage(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, QString(), text);
+        QMessageBox::information(parent, MessageBoxTitle(parent), text);
     }
     void ShowTitledMessage(QWidget* parent, const QString& title, const QString& text,
                            Icon icon) override {
+        const QString shown = title.trimmed().isEmpty() ? MessageBoxTitle(parent) : title;
         switch (icon) {
         case Icon::Information:
-            QMessageBox::information(parent, title, text);
+            QMessageBox::information(parent, shown, text);
             break;
         case Icon::Warning:
-            QMessageBox::warning(parent, title, text);
+            QMessageBox::warning(parent, shown, text);
             break;
         case Icon::Error:
-            QMessageBox::critical(parent, title, text);
+            QMessageBox::critical(parent, shown, text);
             break;
         }
     }
-    bool Confirm(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
+    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
+        const QString shown = caption.trimmed().isEmpty() ? MessageBoxTitle(parent) : caption;
+        return QMessageBox::question(parent, shown, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     }
-    bool ConfirmWithCaption(QWidget* parent, const QString& caption, const QString& text) override {
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+    bool Confirm(QWidget* parent, const QString& text) override {
+        return QMessageBox::question(parent, MessageBoxTitle(parent), text,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
                                    const QString& initial) override {
@@ -89,6 +92,20 @@ Prompt& CurrentPrompt() {
 
 void SetPrompt(Prompt* prompt) {
     g_prompt = prompt;
+}
+
+QString MessageBoxTitle(const QWidget* parent) {
+    // A box without a title of its own would be named by the window system, some of which
+    // repeat the message there.
+    const QString window = parent ? parent->window()->windowTitle().trimmed() : QString();
+    if (!window.isEmpty())
+        return window;
+    const QString program = QGuiApplication::applicationDisplayName();
+    return program.isEmpty() ? QCoreApplication::applicationName() : program;
+}
+
+void ShowFailure(QWidget* parent, const QString& text) {
+    CurrentPrompt().ShowTitledMessage(parent, MessageBoxTitle(parent), text, Prompt::Icon::Warning);
 }
 
 } // namespace kovl

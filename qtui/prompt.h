@@ -16,7 +16,8 @@ class Prompt {
   public:
     virtual ~Prompt() = default;
 
-    // An error or information box with one OK button.
+    // An information box with one OK button, titled by MessageBoxTitle (failures go through
+    // ShowFailure).
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // The same with a title and an icon of its kind; a prompt without titles shows the text.
     enum class Icon { Information, Warning, Error };
@@ -65,5 +66,11 @@ class Prompt {
 Prompt& CurrentPrompt();
 // Installs `prompt` (not owned); nullptr restores the real dialogs.
 void SetPrompt(Prompt* prompt);
+
+// The title of a box shown over `parent`: the name of the window it belongs to, or the
+// program's name when it has none. Never the message itself.
+QString MessageBoxTitle(const QWidget* parent);
+// Something failed or was refused: a box with that title and the warning icon.
+void ShowFailure(QWidget* parent, const QString& text);
 
 } // namespace kovl

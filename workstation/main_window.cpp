@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -93,9 +94,9 @@ MainWindow::MainWindow(const CommandLine& commandLine, const std::filesystem::pa
     if (commandLine_.file) {
         const QString path = QString::fromStdU16String(commandLine_.file->u16string());
         if (HasDataFileExtension(*commandLine_.file)) {
+            // The path and the buttons follow once it is loaded: a file that is refused then
+            // offers nothing.
             commandLineFile_ = path;
-            SetStatusPath(path);
-            EnableAfterLoad();
         } else {
             startUpMessages_ << Q(kWrongExtensionMessage);
         }
@@ -202,15 +203,22 @@ void MainWindow::SendLabel(const QString& label) {
 void MainWindow::SetStatusText(const QString& text) {
     panel1Text_ = text;
     panel1IsPath_ = false;
-    hint_.clear(); // news outranks the hint of the button just pressed
+    HoldHints();
     ShowPanel1();
 }
 
 void MainWindow::SetStatusPath(const QString& path) {
     panel1Text_ = QDir::toNativeSeparators(path);
     panel1IsPath_ = true;
-    hint_.clear();
+    HoldHints();
     ShowPanel1();
+}
+
+// News outranks the hint of the button just pressed, and of that button again when a run ends.
+void MainWindow::HoldHints() {
+    hint_.clear();
+    hintsHeld_ = true;
+    hintsHeldAt_ = QCursor::pos();
 }
 
 void MainWindow::ShowPanel1() {
@@ -227,6 +235,9 @@ void MainWindow::ShowPanel1() {
 }
 
 void MainWindow::ShowHint(const QString& hint) {
+    if (hintsHeld_ && QCursor::pos() == hintsHeldAt_)
+        return; // the pointer has not moved since the news
+    hintsHeld_ = false;
     hint_ = hint;
     ShowPanel1();
 }
@@ -276,13 +287,14 @@ void MainWindow::RunStartUp() {
         handle->removeEventFilter(this);
     const QStringList messages = std::exchange(startUpMessages_, {});
     for (const QString& message : messages)
-        CurrentPrompt().ShowMessage(this, message);
+        ShowFailure(this, message);
     if (commandLineFile_) {
         const QString path = *commandLineFile_;
         commandLineFile_.reset();
-        LoadFile(path);
-        SetStatusPath(path);
-        EnableAfterLoad();
+        if (LoadFile(path)) {
+            SetStatusPath(path);
+            EnableAfterLoad();
+        }
         SendLabel(QStringLiteral("ОФайл"));
         BringMainToFront();
     }

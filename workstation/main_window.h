@@ -8,6 +8,7 @@
 // no message box stands over an empty frame.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -117,6 +118,7 @@ class MainWindow : public QMainWindow {
     void ShowPanel1();
     // A hint shows in panel 1 while the pointer is over its action; an empty one ends it.
     void ShowHint(const QString& hint);
+    void HoldHints();
     void BringMainToFront();
     void RunStartUp();
 
@@ -163,6 +165,10 @@ class MainWindow : public QMainWindow {
     QString panel1Text_;
     bool panel1IsPath_ = false;
     QString hint_;
+    // News in panel 1 holds off the hints of the control the pointer already rests on (it may
+    // announce itself again when a run enables it); a hint shows again once the pointer moves.
+    bool hintsHeld_ = false;
+    QPoint hintsHeldAt_;
     QProgressBar* progress_ = nullptr;
 
     TestMonitorClient* monitor_ = nullptr;

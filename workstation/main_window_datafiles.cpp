@@ -41,7 +41,7 @@ bool MainWindow::LoadFile(const QString& path) {
 // What a load into the session has to say, from a file or the reading device; false as LoadFile.
 bool MainWindow::ShowLoad(const Status& loaded) {
     if (!loaded) {
-        CurrentPrompt().ShowMessage(this, Q(loaded.message()));
+        ShowFailure(this, Q(loaded.message()));
         // A refused data version replaced the image all the same: the pages keep showing the
         // last good reading, but nothing may be printed from it as if it belonged to this file.
         return loaded.kind() == FailureKind::DataVersion;
@@ -60,7 +60,7 @@ void MainWindow::ShowPipelineTexts() {
     for (const std::string& text : notices)
         CurrentPrompt().ShowMessage(this, Q(text));
     for (const std::string& text : messages)
-        CurrentPrompt().ShowMessage(this, Q(text));
+        ShowFailure(this, Q(text));
 }
 
 // The pages follow the session themselves; these are the window's own fields and dialogs.
@@ -78,7 +78,7 @@ void MainWindow::AfterLoad(const QString& path) {
 
 void MainWindow::OpenChosenFile(const QString& path) {
     if (!HasDataFileExtension(ToPath(path))) {
-        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
+        ShowFailure(this, Q(kWrongExtensionMessage));
         return;
     }
     if (LoadFile(path))
@@ -107,7 +107,7 @@ void MainWindow::SaveDataExecute() {
     }
     const Status saved = SaveDataFile(ToPath(*chosen), session_->image());
     if (!saved) {
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        ShowFailure(this, Q(saved.message()));
         return;
     }
     SetStatusPath(*chosen);
@@ -120,13 +120,13 @@ void MainWindow::OpenPrevExecute() {
     if (!chosen)
         return;
     if (!HasDataFileExtension(ToPath(*chosen))) {
-        CurrentPrompt().ShowMessage(this, Q(kWrongExtensionMessage));
+        ShowFailure(this, Q(kWrongExtensionMessage));
         return;
     }
     const Outcome<PageRange> combined =
         session_->Combine(ToPath(*chosen), commandLine_.skipVersionCheck);
     if (!combined) {
-        CurrentPrompt().ShowMessage(this, Q(combined.message()));
+        ShowFailure(this, Q(combined.message()));
         // A previous file of a refused version leaves no valid data to save or combine.
         openPrev_->setEnabled(session_->valid());
         saveData_->setEnabled(session_->valid());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <vector>
 
@@ -61,8 +62,9 @@ void MainWindow::WireServiceOperations() {
         device.loadButton = bar->widgetForAction(getFromCopyr_);
     device.progress = progress_;
     device.setStatus = [this](const QString& text) { SetStatusText(text); };
-    device.heldActions = {getFromFile_, openPrev_, pkrSave_};
-    device.heldWidgets = {operations_->saveToFileButton()};
+    // Nothing that replaces, saves or prints the image while a run reads or writes it.
+    device.heldActions = {getFromFile_, saveData_, openPrev_, pkrSave_};
+    device.heldWidgets = {preview_, print_, saveHtml_, operations_->saveToFileButton()};
     psi_ = new ReadingDeviceRunner(std::move(device), ReadingDevicePortSetting(ini), this);
 
     normir_ = new NormalisationCorrectionDialog(session_->locale(), this);
@@ -119,7 +121,7 @@ bool MainWindow::CorrectNormalisation() {
     const Outcome<PageRange> written = session_->ApplyEdit(
         {ImageEdit{kNormalisationPage, 0, std::vector<std::uint8_t>(page0.begin(), page0.end())}});
     if (!written) {
-        CurrentPrompt().ShowMessage(this, Q(written.message()));
+        ShowFailure(this, Q(written.message()));
         return false;
     }
     session_->NotifyResultsEdited();

@@ -150,7 +150,7 @@ ReadingDeviceRunner::Reading ReadingDeviceRunner::Load() {
         port.value().reset(); // closed whatever the run did
         if (!read) {
             CurrentPrompt().ShowTitledMessage(window_.window, Q(kReadingDeviceTitle),
-                                              FailureText(read.failure()), Prompt::Icon::Error);
+                                              FailureText(read.failure()), Prompt::Icon::Warning);
             buffer.reset();
         }
     }

@@ -109,7 +109,7 @@ void ReportController::ProduceReport(ReportKind kind, int action) {
     QFile::remove(temporary); // a stale or foreign file there must not survive; failure is fine
     const Outcome<Document> document = RunDocument(kind, context, rowLimit, ToPath(temporary));
     if (!document)
-        return CurrentPrompt().ShowMessage(window_, Q(document.message()));
+        return ShowFailure(window_, Q(document.message()));
     const std::string_view bytes = document.value().Bytes();
     const QString title = Q(document.value().title);
 
@@ -151,7 +151,7 @@ void ReportController::SaveDocument(const QString& title, std::string_view bytes
     // Written beside the target and renamed over it: a failed save never costs the old file, a
     // link keeps leading to the saved document, and a device or pipe is never written to.
     if (const Status saved = WriteFileAtomically(ToPath(*target), TextBytes(bytes)); !saved) {
-        CurrentPrompt().ShowMessage(window_, Q(saved.message()));
+        ShowFailure(window_, Q(saved.message()));
         return;
     }
     QFile::remove(TemporaryReportPath());
@@ -176,8 +176,8 @@ void ReportController::SavePdfDocument(const Document& document) {
 }
 
 void ReportController::Fail(const QString& title, const std::string& reason) {
-    CurrentPrompt().ShowMessage(window_, QStringLiteral("Ошибка формирования:\n ") + title +
-                                             QStringLiteral("\n") + Q(reason));
+    ShowFailure(window_, QStringLiteral("Ошибка формирования:\n ") + title + QStringLiteral("\n") +
+                             Q(reason));
 }
 
 } // namespace kovl

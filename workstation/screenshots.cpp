@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "analysis/resource.h"
+#include "qtui/prompt.h"
 #include "qtui/text_conversion.h"
 #include "reports/document_runner.h"
 #include "workstation/dialogs/fleet_dialog.h"
@@ -122,7 +123,7 @@ void SaveDialog(QDialog& dialog, const QDir& folder, const QString& name) {
 
 // The window's own dialogs and the Qt dialogs the prompts use.
 void SaveDialogs(MainWindow& window, const QDir& folder) {
-    for (const char* name : {"TfIdent", "TfYstanovcshik"})
+    for (const char* name : {"TfIdent", "TfYstanovcshik", "TfDatchiki"})
         if (auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(name)))
             SaveDialog(*dialog, folder, QString::fromLatin1(name));
     QFileDialog files(&window, QStringLiteral("Выбор файла данных регистратора параметров"),
@@ -130,7 +131,8 @@ void SaveDialogs(MainWindow& window, const QDir& folder) {
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.resize(800, 500);
     SaveDialog(files, folder, QStringLiteral("dialog-open"));
-    QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("Записать данные?"),
+    QMessageBox question(QMessageBox::Question, MessageBoxTitle(&window),
+                         QStringLiteral("Записать данные?"),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
     SaveDialog(question, folder, QStringLiteral("dialog-question"));
     QPrinter printer;

@@ -46,14 +46,14 @@ Outcome<ServicePages> ServiceWriteBack::Assemble() {
         session.image().pages(0, kServicePageCount), form, prompts, session.locale());
     if (!assembled) {
         if (assembled.kind() != FailureKind::Cancelled)
-            CurrentPrompt().ShowMessage(parts_.window, Q(assembled.message()));
+            ShowFailure(parts_.window, Q(assembled.message()));
         return assembled;
     }
     const ServicePages& pages = assembled.value();
     const Outcome<PageRange> committed =
         session.ApplyEdit({ImageEdit{0, 0, std::vector<std::uint8_t>(pages.begin(), pages.end())}});
     if (!committed) {
-        CurrentPrompt().ShowMessage(parts_.window, Q(committed.message()));
+        ShowFailure(parts_.window, Q(committed.message()));
         return committed.failure();
     }
     return assembled;
@@ -77,9 +77,9 @@ void ServiceWriteBack::WriteToReadingDevice() {
     port.reset();
     if (!written) {
         // Pages that were taken but read back otherwise are named: they are the ones to check.
-        CurrentPrompt().ShowMessage(parts_.window, written.kind() == FailureKind::Verify
-                                                       ? Q(written.message())
-                                                       : Q(kWriteBackFailedMessage));
+        ShowFailure(parts_.window, written.kind() == FailureKind::Verify
+                                       ? Q(written.message())
+                                       : Q(kWriteBackFailedMessage));
         return;
     }
     CurrentPrompt().ShowMessage(parts_.window, Q(kWriteBackDoneMessage));
@@ -99,7 +99,7 @@ void ServiceWriteBack::SaveToFile() {
     const Status saved =
         SaveServiceImage(WithServiceImageExtension(ToPath(*chosen)), parts_.session->image());
     if (!saved) {
-        CurrentPrompt().ShowMessage(parts_.window, Q(saved.message()));
+        ShowFailure(parts_.window, Q(saved.message()));
         return;
     }
     parts_.operations->ClearOperations();

@@ -21,10 +21,12 @@ void FocusRefusedField(QWidget* form, std::string_view name) {
 }
 
 void ShowSettingsResult(QWidget* form, const SettingsApplyResult& result) {
-    if (!result.message.empty())
-        CurrentPrompt().ShowMessage(form, Q(result.message));
-    if (!result.ok())
+    if (!result.ok()) {
+        ShowFailure(form, Q(result.message));
         FocusRefusedField(form, result.focus);
+    } else if (!result.message.empty()) {
+        CurrentPrompt().ShowMessage(form, Q(result.message));
+    }
 }
 
 } // namespace kovl

@@ -61,6 +61,10 @@ QWidget* IoPortsForm::BuildInputs() {
             row_layout->setContentsMargins(0, 0, 0, 0);
             row_layout->addWidget(label);
             row_layout->addWidget(list, 1);
+            // Hidden, a panel keeps its room, so the outputs beside the inputs stay in place.
+            QSizePolicy policy = panel->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            panel->setSizePolicy(policy);
             externalPanels_[i - kExternalInputsFirst] = panel;
             grid->addWidget(panel, row, 2);
         }

@@ -193,8 +193,13 @@ ModeApplyResult ModeEditorForm::Apply(MutableBytes modePage, bool shiftHeld) {
 }
 
 void ModeEditorForm::ShowMessages(const ModeApplyResult& result) {
-    for (const std::string& message : result.messages)
-        CurrentPrompt().ShowMessage(this, Q(message));
+    // A refusal's messages are failures; an apply's confirmation is not.
+    for (const std::string& message : result.messages) {
+        if (result.ok())
+            CurrentPrompt().ShowMessage(this, Q(message));
+        else
+            ShowFailure(this, Q(message));
+    }
 }
 
 void ModeEditorForm::EquipmentChosen(int equipment) {

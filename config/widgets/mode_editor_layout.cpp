@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "config/number_text.h"
 #include "config/widgets/choice_group.h"
@@ -213,7 +214,7 @@ QGroupBox* ModeEditorForm::BuildExtraParameters() {
 QGroupBox* ModeEditorForm::BuildThresholds() {
     thresholds_ = NewGroup("gbThresholds", QStringLiteral(" Пороги, % "));
     auto* grid = new QGridLayout(thresholds_);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(1);
     int row = 0;
     for (const Captioned& field : kThresholdFields) {
         QSpinBox* spin = SpinControl(field.name, Q(field.caption));
@@ -228,7 +229,7 @@ QGroupBox* ModeEditorForm::BuildThresholds() {
 QGroupBox* ModeEditorForm::BuildProgramFunctions() {
     functions_ = NewGroup("gbProgramFunctions", QStringLiteral(" Функции управления программой"));
     auto* layout = new QVBoxLayout(functions_);
-    layout->setSpacing(4);
+    layout->setSpacing(1);
     for (const Captioned& box : kFunctionBoxes) {
         const QString caption = box.caption ? Q(box.caption)
                                 : context_.program == EditorProgram::Workstation
@@ -240,21 +241,29 @@ QGroupBox* ModeEditorForm::BuildProgramFunctions() {
     return functions_;
 }
 
+// The winches side by side, one row per threshold: three rows instead of five keep the editor
+// within a laptop's height.
 QGroupBox* ModeEditorForm::BuildWinchThresholds() {
     winchThresholds_ = NewGroup("gbWinchThresholds", QStringLiteral(" Пороги по лебёдкам, % "));
     auto* grid = new QGridLayout(winchThresholds_);
-    grid->addWidget(new QLabel(QStringLiteral("Снижение\nскорости")), 0, 1, Qt::AlignCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Запрет по\nслабине")), 0, 2, Qt::AlignCenter);
-    for (int w = 0; w < 4; ++w) {
-        const QString winch = QStringLiteral("Л") + QString::number(w + 1);
-        QSpinBox* speed =
-            SpinControl(Numbered("LowSpeed", w + 1), QStringLiteral("Снижение скорости ") + winch);
-        QSpinBox* slack = SpinControl(Numbered("StopUnload", w + 1),
-                                      QStringLiteral("Запрет по слабине ") + winch);
-        QLabel* caption = CaptionFor(speed, winch, speed->accessibleName());
-        grid->addWidget(caption, w + 1, 0);
-        grid->addWidget(speed, w + 1, 1);
-        grid->addWidget(slack, w + 1, 2);
+    grid->setVerticalSpacing(2);
+    const std::pair<std::string_view, QString> rows[] = {
+        {"LowSpeed", QStringLiteral("Снижение скорости")},
+        {"StopUnload", QStringLiteral("Запрет по слабине")},
+    };
+    for (int w = 0; w < 4; ++w)
+        grid->addWidget(new QLabel(QStringLiteral("Л") + QString::number(w + 1)), 0, w + 1,
+                        Qt::AlignCenter);
+    for (int r = 0; r < 2; ++r) {
+        const auto& [stem, caption] = rows[r];
+        for (int w = 0; w < 4; ++w) {
+            const QString winch = QStringLiteral("Л") + QString::number(w + 1);
+            QSpinBox* spin =
+                SpinControl(Numbered(stem, w + 1), caption + QStringLiteral(" ") + winch);
+            if (w == 0)
+                grid->addWidget(CaptionFor(spin, caption, spin->accessibleName()), r + 1, 0);
+            grid->addWidget(spin, r + 1, w + 1);
+        }
     }
     return winchThresholds_;
 }

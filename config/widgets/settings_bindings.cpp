@@ -7,6 +7,7 @@
 
 #include "config/widgets/choice_group.h"
 #include "config/widgets/form_fields.h"
+#include "config/widgets/step_spin_box.h"
 
 namespace kovl {
 
@@ -16,9 +17,13 @@ QSpinBox* NewSettingsSpin(std::string_view name, EditorProgram program,
         if (control.name != name)
             continue;
         const SpinRange range = control.Range(program);
-        QSpinBox* spin = NewSpin(name, range, accessibleName);
-        if (range == kIntervalRange)
-            spin->setSingleStep(100);
+        if (range != kIntervalRange)
+            return NewSpin(name, range, accessibleName);
+        // Stored in hundreds of milliseconds.
+        auto* spin = new StepSpinBox(kIntervalStepMs);
+        spin->setObjectName(ObjectName(name));
+        spin->setRange(range.min, range.max);
+        spin->setAccessibleName(accessibleName);
         return spin;
     }
     return NewSpin(name, {}, accessibleName);

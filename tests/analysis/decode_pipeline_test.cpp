@@ -308,13 +308,13 @@ TEST_F(DecodePipeline, CalibrationRowsFromTheNormalisationBlock) {
     WriteI16(image_->page(kNormalisationPage), kCurrentReadingsOffset + 6, -7);
     const Results r = Run();
     EXPECT_EQ(r.lvCalibr[0],
-              (std::array<std::string, 6>{"Режим №1", "Дат №1", "1200", "1150", "-50", "333"}));
+              (std::array<std::string, 6>{"Режим №1", "Датчик №1", "1200", "1150", "-50", "333"}));
     EXPECT_EQ(r.lvCalibr[3],
-              (std::array<std::string, 6>{"Режим №1", "Дат №4", "-1", "32767", "32768", "-7"}));
+              (std::array<std::string, 6>{"Режим №1", "Датчик №4", "-1", "32767", "32768", "-7"}));
     EXPECT_EQ(r.lvCalibr[9],
-              (std::array<std::string, 6>{"Режим №3", "Дат №2", "100", "900", "800", ""}));
+              (std::array<std::string, 6>{"Режим №3", "Датчик №2", "100", "900", "800", ""}));
     EXPECT_EQ(r.lvCalibr[15],
-              (std::array<std::string, 6>{"Режим №4", "Дат №4", "0", "0", "0", ""}));
+              (std::array<std::string, 6>{"Режим №4", "Датчик №4", "0", "0", "0", ""}));
 }
 
 TEST(DayNumberText, ZeroIsEmptyAndDatesUseTheShortFormat) {

@@ -115,11 +115,11 @@ TEST(FleetRows, AFileTheWindowWouldRefuseGetsOnlyItsMessage) {
         std::string message;
     } cases[] = {
         {"notes.txt", whole, kWrongExtensionMessage},
-        {"version.bbu", badVersion, DataVersionMessage(kImageSize)},
+        {"version.bbu", badVersion, kDataVersionMessage},
         {"short.bbu", whole.substr(0, 1000), DataFileSizeText(1000)},
-        {"tiny.bbu", whole.substr(0, 10), DataVersionMessage(10)},
+        {"tiny.bbu", whole.substr(0, 10), DataFileSizeText(10)},
         {"long.bbu", whole + "x", DataFileSizeText(kImageSize + 1)},
-        {"empty.bbu", "", DataVersionMessage(0)},
+        {"empty.bbu", "", DataFileSizeText(0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -151,15 +152,48 @@ TEST_F(SessionTest, RefusedDataVersionKeepsTheTextsButNotTheValidity) {
     EXPECT_TRUE(session.results().valid);
 }
 
-TEST_F(SessionTest, ShortReadingFillsOnlyTheStartOfTheImage) {
+// The first page of another recorder's file over a loaded reading would show this recorder's
+// passport and statistics as the new reading: refused, "/try" or not, and nothing changes.
+TEST_F(SessionTest, AReadingThatIsNotOneWholeImageChangesNothing) {
     Session session;
     ASSERT_TRUE(session.Load(samplePath_, false).ok());
-    std::vector<std::uint8_t> start(sample_->bytes.begin(), sample_->bytes.begin() + 1000);
-    start[999] ^= 0xFF;
-    ASSERT_TRUE(session.LoadBytes(start, false).ok());
-    EXPECT_EQ(session.image().bytes[999], start[999]);
-    EXPECT_TRUE(std::equal(sample_->bytes.begin() + 1000, sample_->bytes.end(),
-                           session.image().bytes.begin() + 1000));
+    const std::string marka = session.results().eMarka;
+    const std::string cycles = session.results().eNcicl;
+    auto other = NewSampleImage({2, false});
+    const std::vector<std::uint8_t> cut(other->bytes.begin(), other->bytes.begin() + kPageSize);
+    ASSERT_FALSE(std::equal(cut.begin(), cut.end(), sample_->bytes.begin())); // another reading
+    const fs::path cutPath = folder_ / "cut.bbu";
+    {
+        std::ofstream file(cutPath, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(cut.data()),
+                   static_cast<std::streamsize>(cut.size()));
+    }
+    std::vector<std::uint8_t> longer(sample_->bytes.begin(), sample_->bytes.end());
+    longer.push_back(0);
+
+    for (const bool skipVersionCheck : {false, true}) {
+        const Status fromFile = session.Load(cutPath, skipVersionCheck);
+        ASSERT_FALSE(fromFile.ok());
+        EXPECT_EQ(fromFile.kind(), FailureKind::InvalidInput);
+        EXPECT_EQ(fromFile.message(), DataFileSizeText(kPageSize));
+        const Status fromBytes = session.LoadBytes(cut, skipVersionCheck);
+        ASSERT_FALSE(fromBytes.ok());
+        EXPECT_EQ(fromBytes.message(), DataFileSizeText(kPageSize));
+        EXPECT_EQ(session.LoadBytes(longer, skipVersionCheck).message(),
+                  DataFileSizeText(kImageSize + 1));
+        EXPECT_TRUE(session.valid());
+        EXPECT_TRUE(session.results().valid);
+        EXPECT_EQ(session.results().eMarka, marka);
+        EXPECT_EQ(session.results().eNcicl, cycles);
+        EXPECT_TRUE(session.image().bytes == sample_->bytes);
+    }
+
+    // Nor as the previous inspection.
+    const auto combined = session.Combine(cutPath, false);
+    ASSERT_FALSE(combined.ok());
+    EXPECT_EQ(combined.message(), DataFileSizeText(kPageSize));
+    EXPECT_TRUE(session.valid());
+    EXPECT_TRUE(session.image().bytes == sample_->bytes);
 }
 
 TEST_F(SessionTest, CombinationCoversThePeriodBetweenTheReadings) {

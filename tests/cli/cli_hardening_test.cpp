@@ -302,34 +302,92 @@ TEST_F(CliHardening, DatesWithTrailingGarbageAndShortCyclesAreRefused) {
     EXPECT_EQ(RunCli(report + "--protocol5 " + from + to + document).exitCode, 0);
 }
 
-TEST_F(CliHardening, TheVersionMessageNamesTheSizeOfAShortFile) {
+// A file that is not exactly one image is no reading: every command that reads one refuses it
+// as a file error, "--try" or not, before anything is written or listened on.
+TEST_F(CliHardening, EveryReaderRefusesAFileThatIsNotOneImage) {
     WriteWholeFile(folder / "empty.bbu", "");
-    WriteWholeFile(folder / "one.bbu", "x");
+    const std::string whole = ReadWholeFile(sample);
+    WriteWholeFile(folder / "page.bbu", whole.substr(0, kPageSize));
+    WriteWholeFile(folder / "longer.bbu", whole + "x");
+    const std::string out = Q(folder / "out.html");
+    const std::string from = " --from '01.01.2000 00:00' --to '01.01.2001 00:00'";
+    std::vector<std::string> commands = {
+        "info FILE",
+        "dump FILE --json",
+        "results FILE",
+        "results FILE --try",
+        "period FILE" + from,
+        "operation FILE --stamp '00001 / 01.01.2022 10:00'",
+        "report FILE --kind 1 -o " + out,
+        "results " + Q(sample) + " --previous FILE",
+        "report " + Q(sample) + " --kind 2 --previous FILE --ignore-previous-errors -o " + out,
+    };
+    // Built only with the Qt adapters.
+    if (RunCli("simulate --help").exitCode == 0)
+        commands.push_back("simulate --image FILE --port 0 --try");
+    // psi-write says it in words of its own.
+    const bool withPsiWrite = RunCli("psi-write --help").exitCode == 0;
+    if (withPsiWrite)
+        commands.push_back("psi-write --port " + Q(folder / "no-port") + " FILE --try");
+    const std::pair<const char*, std::size_t> files[] = {
+        {"empty.bbu", 0}, {"page.bbu", kPageSize}, {"longer.bbu", kImageSize + 1}};
+    for (const std::string& command : commands) {
+        for (const auto& [name, size] : files) {
+            const std::size_t at = command.find("FILE");
+            const std::string arguments =
+                command.substr(0, at) + Q(folder / name) + command.substr(at + 4);
+            const CliRun run = RunCli(arguments);
+            EXPECT_EQ(run.exitCode, 4) << arguments << ": " << run.err;
+            if (!withPsiWrite || &command != &commands.back()) {
+                EXPECT_NE(run.err.find(DataFileSizeText(size)), std::string::npos)
+                    << arguments << ": " << run.err;
+            }
+            EXPECT_TRUE(run.out.empty()) << arguments;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.html"));
+}
+
+TEST_F(CliHardening, ARefusedVersionIsSaidWithoutASize) {
     auto rejected = std::make_unique<RecorderImage>(*image);
     rejected->bytes[72] = 3;
     ASSERT_TRUE(SaveDataFile(folder / "rejected.bbu", *rejected));
-    const std::string note = "; файл данных занимает ровно 393 888 байт.\n";
+    for (const std::string command : {"info ", "results "}) {
+        const CliRun run = RunCli(command + Q(folder / "rejected.bbu"));
+        EXPECT_EQ(run.exitCode, 3) << command;
+        EXPECT_EQ(run.err, std::string(kDataVersionMessage) + "\n") << command;
+    }
+}
+
+// The window makes a settings file with the service code readable by its owner alone; the
+// command line reads it as it finds it and says so when others may read it too.
+TEST_F(CliHardening, ASettingsFileWithTheServiceCodeOpenToOthersIsWarnedOf) {
+    const fs::path ini = folder / "KOVL.INI";
+    const fs::path document = folder / "protocol.html";
+    const std::string warning = "Внимание: файл настроек «" + ini.string() +
+                                "» хранит код доступа и открыт другим пользователям; KOVL "
+                                "оставит его доступным только владельцу, kovl-cli его не меняет "
+                                "(chmod 600).\n";
     const struct {
-        std::string arguments;
-        std::string err;
+        const char* contents;
+        mode_t mode;
+        bool warned;
     } cases[] = {
-        {"info " + Q(folder / "empty.bbu"),
-         std::string(kDataVersionMessage) + " Размер файла: 0 байт" + note},
-        {"info " + Q(folder / "one.bbu"),
-         std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
-        {"results " + Q(sample) + " --previous " + Q(folder / "one.bbu"),
-         std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
-        {"results " + Q(folder / "one.bbu"),
-         std::string(kDataVersionMessage) + " Размер файла: 1 байт" + note},
-        {"report " + Q(folder / "empty.bbu") + " --kind 1 -o " + Q(folder / "out.html"),
-         std::string(kDataVersionMessage) + " Размер файла: 0 байт" + note},
-        {"info " + Q(folder / "rejected.bbu"), std::string(kDataVersionMessage) + "\n"},
-        {"results " + Q(folder / "rejected.bbu"), std::string(kDataVersionMessage) + "\n"},
+        {"[Main]\r\nServiceCode=*abc*\r\n[Naladchik]\r\nFIO=Sidorov\r\n", 0644, true},
+        {"[Main]\r\nServiceCode=*abc*\r\n", 0640, true},
+        {"[Main]\r\nServiceCode=*abc*\r\n", 0600, false},
+        {"[Naladchik]\r\nFIO=Sidorov\r\n", 0644, false},
     };
     for (const auto& c : cases) {
-        const CliRun run = RunCli(c.arguments);
-        EXPECT_EQ(run.exitCode, 3) << c.arguments;
-        EXPECT_EQ(run.err, c.err) << c.arguments;
+        WriteWholeFile(ini, c.contents);
+        ASSERT_EQ(::chmod(ini.c_str(), c.mode), 0);
+        const CliRun run =
+            RunCli("report " + Q(sample) + " --kind 1 --ini " + Q(ini) + " -o " + Q(document));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.warned ? warning : std::string()) << c.contents;
+        struct stat info {};
+        ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode); // left as it was found
     }
 }
 

@@ -16,7 +16,7 @@ CalibrationRows Calibration() {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const std::size_t mode = row / 4 + 1, sensor = row % 4 + 1;
         rows[row] = {"Режим №" + std::to_string(mode),
-                     "Дат №" + std::to_string(sensor),
+                     "Датчик №" + std::to_string(sensor),
                      std::to_string(10 * row),
                      std::to_string(1000 + 10 * row),
                      std::to_string(1000),
@@ -36,9 +36,9 @@ NormirNominalSource Capacities() {
 
 TEST(NormalisationCorrection, ShowingCopiesTheListAndSelectsTheFirstRow) {
     const NormirForm form = ShowNormir(Calibration(), Capacities(), kRussianLocale);
-    EXPECT_EQ(form.lvSens[5], (NormirRow{"Режим №2", "Дат №2", "50", "1050"}));
+    EXPECT_EQ(form.lvSens[5], (NormirRow{"Режим №2", "Датчик №2", "50", "1050"}));
     EXPECT_EQ(form.selected, 0);
-    EXPECT_EQ(form.eSensor, "Режим №1  Дат №1");
+    EXPECT_EQ(form.eSensor, "Режим №1  Датчик №1");
     EXPECT_EQ(form.eQo, "0");
     EXPECT_EQ(form.eQnom, "1000");
     EXPECT_EQ(form.eNom, "10,00");
@@ -59,7 +59,7 @@ TEST(NormalisationCorrection, TheNominalLoadFollowsThePairBoxesAsTheModeEditorSh
     NormirForm form = ShowNormir(Calibration(), source, kRussianLocale);
     source.cnbLeb2 = true;
     SelectNormirRow(form, 13, source, kRussianLocale); // mode 4
-    EXPECT_EQ(form.eSensor, "Режим №4  Дат №2");
+    EXPECT_EQ(form.eSensor, "Режим №4  Датчик №2");
     EXPECT_EQ(form.eNom, "7,50");
     EXPECT_EQ(form.eReal, "7,50");
     SelectNormirRow(form, 16, source, kRussianLocale); // no such row
@@ -146,8 +146,9 @@ TEST(NormalisationCorrection, AcceptingCopiesEveryRowBackAndRewritesTheBlock) {
 
     ASSERT_TRUE(AcceptNormir(form, list, page0));
     EXPECT_EQ(list[9],
-              (std::array<std::string, 6>{"Режим №3", "Дат №2", "-5", "2000", "2005", ""}));
-    EXPECT_EQ(list[0], (std::array<std::string, 6>{"Режим №1", "Дат №1", "0", "1000", "1000", ""}));
+              (std::array<std::string, 6>{"Режим №3", "Датчик №2", "-5", "2000", "2005", ""}));
+    EXPECT_EQ(list[0],
+              (std::array<std::string, 6>{"Режим №1", "Датчик №1", "0", "1000", "1000", ""}));
     const NormalisationBlock block = DecodeNormalisationBlock(page0);
     EXPECT_EQ(block[2][1], (NormalisationPair{-5, 2000}));
     EXPECT_EQ(block[3][3], (NormalisationPair{150, 1150}));

@@ -42,6 +42,26 @@ TEST(ServiceMode, TheNominalPointFollowsTheRatioOfTheLoads) {
     EXPECT_FALSE(ServiceNominalPoint(10000, 30000, 2.0, 1.0));
 }
 
+// The ratio of the loads overflows: with the zero equal to the nominal point the product is no
+// number, and converting that to a point is undefined.
+TEST(ServiceMode, ALoadRatioBeyondAnyNumberIsRefused) {
+    const struct {
+        int zero, nominal;
+        double nominalLoad, realLoad;
+    } cases[] = {
+        {5000, 5000, 10.0, 1e-320}, // 0 x infinity
+        {5000, 5000, 1e308, 1e-10},
+        {5000, 6000, 1e308, 1e-10}, // an infinite point
+    };
+    for (const auto& c : cases) {
+        const auto point = ServiceNominalPoint(c.zero, c.nominal, c.nominalLoad, c.realLoad);
+        ASSERT_FALSE(point) << c.zero << " " << c.nominal << " " << c.realLoad;
+        EXPECT_EQ(point.message(), kServiceLoadRatioMessage);
+    }
+    // An equal zero and nominal with an ordinary ratio stays where it is.
+    EXPECT_EQ(ServiceNominalPoint(5000, 5000, 10.0, 8.0).value(), 5000);
+}
+
 TEST(ServiceMode, RelayBoxesAreTheBitsOfTheRelayByte) {
     RelayBoxes eighth{};
     eighth[7] = true;

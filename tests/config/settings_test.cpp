@@ -136,10 +136,10 @@ TEST(Settings, GlobalApplyWritesEachField) {
          },
          107,
          {0x21, 254}},
-        {"transmit interval 250 is stored as 2",
-         [](SettingsForm& f) { f.seComInterval = 250; },
+        {"transmit interval 300 is stored as 3",
+         [](SettingsForm& f) { f.seComInterval = 300; },
          105,
-         {2}},
+         {3}},
         {"protocol", [](SettingsForm& f) { f.rgCOMProtokol = 1; }, 106, {1}},
         {"polling interval", [](SettingsForm& f) { f.Interval_Oprosa = 10000; }, 31, {0x10, 0x27}},
         {"polling interval limited to the workstation's field",
@@ -251,7 +251,7 @@ TEST(Settings, PortApplyWritesThePortsAndFilters) {
     PutPortDefaults(form, kWs);
     form.cbCOM = true;
     form.COMBoundRate = 2; // 19200
-    form.COMInterval = 250;
+    form.COMInterval = 200;
     form.COMAddr = 3;
     form.COMProtokol = 1;
     form.cbLIN = false;
@@ -276,6 +276,36 @@ TEST(Settings, PortApplyWritesThePortsAndFilters) {
     const SettingsApplyResult tool = ApplyPortSettings(form, kSt, page);
     EXPECT_EQ(tool.message, "");
     EXPECT_EQ(page[31], 10);
+}
+
+// Stored in units of 100 ms: 250 would go to the device as 200 without a word.
+TEST(Settings, AnIntervalBetweenTwoStepsIsRefused) {
+    const struct {
+        int SettingsForm::*interval;
+        bool ports;
+        const char* focus;
+    } cases[] = {
+        {&SettingsForm::seComInterval, false, "seComInterval"},
+        {&SettingsForm::COMInterval, true, "COMInterval"},
+        {&SettingsForm::LINInterval, true, "LINInterval"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        for (const EditorProgram program : {kWs, kSt}) {
+            PageBytes page{};
+            page.fill(0x11);
+            const PageBytes before = page;
+            SettingsForm form = Shown(page, program);
+            form.*c.interval = 250;
+            const SettingsApplyResult result =
+                c.ports ? ApplyPortSettings(form, program, page)
+                        : ApplyGlobalSettings(form, program, kRussianLocale, page);
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(result.message, kIntervalStepMessage);
+            EXPECT_EQ(result.focus, c.focus);
+            EXPECT_EQ(page, before);
+        }
+    }
 }
 
 TEST(Settings, RsOutputsExcludeEachOther) {

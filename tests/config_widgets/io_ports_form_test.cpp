@@ -127,6 +127,28 @@ class IoPortsFormTest : public QObject {
         QCOMPARE(List(form, "In9")->currentIndex(), 0);
     }
 
+    // Hiding the external block's inputs leaves the groups where they are.
+    void theGroupsStayInPlaceWhenTheExternalInputsHide() {
+        IoPortsForm form(EditorProgram::Workstation);
+        form.resize(1300, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Show(test::OptionsPage());
+        auto* block = Find<QCheckBox>(&form, "chbBVS");
+        QVERIFY(block->isChecked());
+        const QRect inputs = Find<QWidget>(&form, "gbInputs")->geometry();
+        const QRect outputs = Find<QWidget>(&form, "gbOutputs")->geometry();
+        const QRect apply = Find<QWidget>(&form, "bbIOSet")->geometry();
+        for (int round = 0; round < 2; ++round) {
+            test::Click(block);
+            QTRY_COMPARE(Find<QWidget>(&form, "pnlBVS1")->isHidden(), round == 0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(Find<QWidget>(&form, "gbInputs")->geometry(), inputs);
+            QCOMPARE(Find<QWidget>(&form, "gbOutputs")->geometry(), outputs);
+            QCOMPARE(Find<QWidget>(&form, "bbIOSet")->geometry(), apply);
+        }
+    }
+
     void defaultsSetTheControlsOnly() {
         IoPortsForm form(EditorProgram::Workstation);
         test::Page page = test::OptionsPage();

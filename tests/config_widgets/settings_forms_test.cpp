@@ -60,6 +60,34 @@ class SettingsFormsTest : public QObject {
                     ->isChecked());
     }
 
+    // The transmit intervals are stored in hundreds of milliseconds: the arrows step by 100
+    // and a value typed between two steps becomes the nearer one when the field is left.
+    void intervalsHoldOnlyWholeSteps() {
+        GlobalSettingsForm global(EditorProgram::Workstation, LocaleFormat{});
+        PortSettingsForm ports(EditorProgram::Workstation);
+        global.show();
+        ports.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ports));
+        const std::pair<QWidget*, const char*> fields[] = {
+            {&global, "seComInterval"}, {&ports, "COMInterval"}, {&ports, "LINInterval"}};
+        for (const auto& [form, name] : fields) {
+            auto* spin = Find<QSpinBox>(form, name);
+            spin->setValue(300);
+            QTest::keyClick(spin, Qt::Key_Up);
+            QCOMPARE(spin->value(), 400);
+            const std::pair<const char*, int> typed[] = {
+                {"250", 300}, {"249", 200}, {"4950", 5000}, {"60", 100}, {"700", 700}};
+            for (const auto& [keys, taken] : typed) {
+                spin->setFocus();
+                spin->selectAll();
+                QTest::keyClicks(spin, QString::fromLatin1(keys));
+                QTest::keyClick(spin, Qt::Key_Return);
+                QCOMPARE(spin->value(), taken);
+                QCOMPARE(spin->text(), QString::number(taken));
+            }
+        }
+    }
+
     void groupsAndExclusiveOutputsFollowTheirBoxes() {
         GlobalSettingsForm form(EditorProgram::Workstation, LocaleFormat{});
         form.show();
@@ -94,7 +122,7 @@ class SettingsFormsTest : public QObject {
         form.Show(page);
         Find<QLineEdit>(&form, "NameMeh3")->setText(QStringLiteral("Телескоп")); // 8 letters
         Find<QLineEdit>(&form, "NameMeh4")->setText(QStringLiteral(" Кот "));
-        Find<QSpinBox>(&form, "seComInterval")->setValue(250);
+        Find<QSpinBox>(&form, "seComInterval")->setValue(300);
         Find<QCheckBox>(&form, "cbRS232")->setChecked(true);
         Find<QComboBox>(&form, "BoundRate")->setCurrentText(QStringLiteral("4800"));
         Find<QCheckBox>(&form, "M2Cfg2")->setChecked(false);
@@ -110,7 +138,7 @@ class SettingsFormsTest : public QObject {
         QCOMPARE(ReadTextField(page, 73 + 24, 8), std::string("Кот"));
         for (std::size_t i = 73 + 24 + 3; i < 73 + 32; ++i)
             QCOMPARE(static_cast<int>(page[i]), 0);
-        QCOMPARE(static_cast<int>(page[105]), 2);
+        QCOMPARE(static_cast<int>(page[105]), 3);
         QCOMPARE(static_cast<int>(page[33]), 0x21);
         QCOMPARE(static_cast<int>(page[69]), 0x08);
         QCOMPARE(ReadF32(page, 40), 1.5f);

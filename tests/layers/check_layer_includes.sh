@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a header of a layer above it, or a plain layer includes Qt.
-# Each layer lists the folders it may include besides its own; "Qt" marks the Qt layers,
-# "QtHeadless" a layer that may use Qt Core, Serial Port and Network but nothing of a window.
+# Each layer lists the folders it may include besides its own, or single headers of a folder
+# ("analysis/format.h"); "Qt" marks the Qt layers, "QtHeadless" a layer that may use Qt Core,
+# Serial Port and Network but nothing of a window.
 set -euo pipefail
 root="${1:-$(dirname "$0")/../..}"
 cd "$root"
@@ -12,7 +13,10 @@ declare -A allowed=(
     [protocol]="model"
     [analysis]="model"
     [reports]="analysis model"
-    [config]="analysis model"
+    # The editors' rules read and write texts in the number and date conventions of
+    # analysis/format, and the service pages are assembled from the window's Results; nothing
+    # else of the analysis.
+    [config]="analysis/format.h analysis/results.h model"
     [simulator]="protocol model"
     [device]="config protocol model"
     [tools/sample]="model"
@@ -76,6 +80,7 @@ while IFS= read -r file; do
                 problems=$((problems + 1))
             fi
         elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            [[ "$permitted" == *" ${BASH_REMATCH[1]} "* ]] && continue
             target=$(layer_of "${BASH_REMATCH[1]}")
             [ -n "$target" ] || continue
             if [[ "$permitted" != *" $target "* ]]; then

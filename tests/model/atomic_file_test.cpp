@@ -1,14 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 #include "model/atomic_file.h"
 #include "model/error_reason.h"
 #include "model/temporary_file.h"
 #include "tests/model/scratch_folder.h"
+
+// The writer's fchmod fails on demand: defined here, it takes the place of the C library's in the
+// whole test program; otherwise it is the system call itself.
+namespace {
+std::atomic<bool> g_fchmodFails{false};
+} // namespace
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    if (g_fchmodFails) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
 
 namespace kovl {
 namespace {
@@ -109,6 +128,31 @@ TEST(AtomicFile, AnOwnerOnlyFileIsReadableByItsOwnerAlone) {
     ASSERT_TRUE(Write(folder / "old.ini", "plain").ok());
     EXPECT_EQ(fs::status(folder / "old.ini").permissions() & fs::perms::all,
               ownerOnly | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Permissions that cannot be given fail the write: the old file stays, no temporary is left and
+// nothing readable by others appears.
+TEST(AtomicFile, PermissionsThatCannotBeSetFailTheWrite) {
+    ScratchFolder folder;
+    WriteRaw(folder / "KOVL.INI", "old");
+    ::chmod((folder / "KOVL.INI").c_str(), 0600);
+    const std::string text = "[Main]\r\nServiceCode=x\r\n";
+    const ConstBytes bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    g_fchmodFails = true;
+    const Status ownerOnly = WriteFileAtomically(folder / "KOVL.INI", bytes, FileAccess::OwnerOnly);
+    const Status asBefore = WriteFileAtomically(folder / "KOVL.INI", bytes);
+    const Status fresh = WriteFileAtomically(folder / "new.ini", bytes, FileAccess::OwnerOnly);
+    const Status plainNew = Write(folder / "plain.txt", "new"); // nothing to keep: no chmod
+    g_fchmodFails = false;
+    for (const Status* refused : {&ownerOnly, &asBefore}) {
+        ASSERT_FALSE(refused->ok());
+        EXPECT_EQ(refused->message(), WriteFailure(folder / "KOVL.INI", ErrorReason(EPERM)));
+    }
+    ASSERT_FALSE(fresh.ok());
+    EXPECT_TRUE(plainNew.ok());
+    EXPECT_EQ(ReadRaw(folder / "KOVL.INI"), "old");
+    EXPECT_FALSE(fs::exists(folder / "new.ini"));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"KOVL.INI", "plain.txt"}));
 }
 
 TEST(AtomicFile, ADanglingLinkCreatesItsTargetAndALoopFails) {

@@ -258,18 +258,23 @@ class CombinationFileTest : public CombinationTest {
     std::filesystem::path folder_;
 };
 
-TEST_F(CombinationFileTest, ShortPreviousFileCountsAsZeroBeyondItsEnd) {
+// Pages 0..7 of a previous reading would pass the same-recorder test and subtract zeros.
+TEST_F(CombinationFileTest, AShortPreviousFileIsRefused) {
     WriteU32(current_->all(), kStatistics, 500);
     WriteU32(previous_->all(), kStatistics, 200); // beyond the short file's end
+    const auto before = std::make_unique<RecorderImage>(*current_);
     const std::filesystem::path path = folder_ / "PREV.BBU";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(previous_->bytes.data()),
                static_cast<std::streamsize>(kStatistics)); // pages 0..7 only
 
-    const auto combined = CombineWithPreviousFile(*current_, path, false);
-    ASSERT_TRUE(combined.ok()) << combined.message();
-    EXPECT_EQ(combined.value(), MakeDateTime({{2017, 3, 5}, 10, 0, 0}));
-    EXPECT_EQ(ReadU32(current_->all(), kStatistics), 500u);
+    for (const bool skipVersionCheck : {false, true}) {
+        const auto combined = CombineWithPreviousFile(*current_, path, skipVersionCheck);
+        ASSERT_FALSE(combined.ok());
+        EXPECT_EQ(combined.kind(), FailureKind::InvalidInput);
+        EXPECT_EQ(combined.message(), DataFileSizeText(kStatistics));
+        EXPECT_TRUE(current_->bytes == before->bytes);
+    }
 }
 
 TEST_F(CombinationFileTest, UnusableFileLeavesTheCurrentImage) {

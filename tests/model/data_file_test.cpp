@@ -102,13 +102,28 @@ TEST_F(DataFileTest, WrongExtensionLoadsNothing) {
     EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.end(), 0x55), kImageSize);
 }
 
-TEST_F(DataFileTest, ShortFileFillsOnlyTheStart) {
-    const fs::path path = folder_ / "short.bbu";
-    WriteRaw(path, std::vector<std::uint8_t>(1000, 0x01));
-    auto image = Filled(0x55);
-    ASSERT_TRUE(LoadDataFile(path, *image).ok());
-    EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.begin() + 1000, 0x01), 1000);
-    EXPECT_EQ(std::count(image->bytes.begin() + 1000, image->bytes.end(), 0x55), kImageSize - 1000);
+// A file of another size would mix its bytes with the reading already in the image (or be no
+// data file at all): refused, "/try" or not, with the image as it was.
+TEST_F(DataFileTest, OnlyAFileOfExactlyOneImageIsTaken) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kPageSize, kImageSize - 1,
+                                   kImageSize + 1, kImageSize + kPageSize}) {
+        const fs::path path = folder_ / ("sized" + std::to_string(size) + ".bbu");
+        std::vector<std::uint8_t> bytes(size, 0x01);
+        if (size >= kDataVersionOffset + kDataVersion.size())
+            StampDataVersion(bytes);
+        WriteRaw(path, bytes);
+        auto image = Filled(0x55);
+        const Status loaded = LoadDataFile(path, *image);
+        ASSERT_FALSE(loaded.ok()) << size;
+        EXPECT_EQ(loaded.kind(), FailureKind::InvalidInput) << size;
+        EXPECT_EQ(loaded.message(), DataFileSizeText(size));
+        for (const bool skipVersionCheck : {false, true}) {
+            const auto opened = OpenDataFile(path, *image, skipVersionCheck);
+            ASSERT_FALSE(opened.ok()) << size;
+            EXPECT_EQ(opened.message(), DataFileSizeText(size));
+        }
+        EXPECT_EQ(std::count(image->bytes.begin(), image->bytes.end(), 0x55), kImageSize) << size;
+    }
 }
 
 TEST_F(DataFileTest, UnreadableFileLeavesTheImageAsItWas) {
@@ -153,18 +168,8 @@ TEST_F(DataFileTest, OpenChecksTheVersionAndTakesTheInstallationDate) {
     EXPECT_FALSE(OpenDataFile(folder_ / "absent.bbu", *image, true).ok());
 }
 
-TEST_F(DataFileTest, OpenTellsTheFileSizeAndTheVersionMessageNamesAWrongOne) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kImageSize + 7}) {
-        const fs::path path = folder_ / ("sized" + std::to_string(size) + ".bbu");
-        WriteRaw(path, std::vector<std::uint8_t>(size, 0));
-        auto image = Filled(0);
-        const auto opened = OpenDataFile(path, *image, false);
-        ASSERT_TRUE(opened.ok()) << opened.message();
-        EXPECT_EQ(opened.value().fileSize, size);
-        EXPECT_FALSE(opened.value().versionAccepted);
-    }
-
-    const std::string prefix = std::string(kDataVersionMessage) + " Размер файла: ";
+TEST(DataFileSizeText, NamesTheSizeInWordsThatAgreeWithIt) {
+    const std::string prefix = "Размер файла: ";
     const std::string suffix = "; файл данных занимает ровно 393 888 байт.";
     const struct {
         std::uint64_t size;
@@ -175,8 +180,7 @@ TEST_F(DataFileTest, OpenTellsTheFileSizeAndTheVersionMessageNamesAWrongOne) {
         {22, "22 байта"}, {112, "112 байт"}, {393887, "393 887 байт"}, {1000000, "1 000 000 байт"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DataVersionMessage(c.size), prefix + c.said + suffix) << c.size;
-    EXPECT_EQ(DataVersionMessage(kImageSize), kDataVersionMessage); // size is not the cause
+        EXPECT_EQ(DataFileSizeText(c.size), prefix + c.said + suffix) << c.size;
 }
 
 TEST(ProposedDataFileName, TakesDateAndNumberAndStaysASingleSafeName) {

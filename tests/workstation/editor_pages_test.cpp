@@ -147,6 +147,42 @@ class EditorPagesTest : public QObject {
         QVERIFY(session_->results().modes[2] == written);
     }
 
+    // Modes 1 and 2 of the sample work channels 1 and 2 as one winch (flags A 0xA3): on
+    // "Режим №4" neither channel may be made a winch of its own, the mode switch ticked or not,
+    // and the rule sees the stored modes as an edit of the image left them.
+    void aChannelPairedInAnotherStoredModeIsRefused() {
+        constexpr std::size_t kFlagsA = 51;
+        for (const int paired : {1, 2})
+            sample_->page(ModePage(paired))[kFlagsA] &= static_cast<std::uint8_t>(~0x20);
+        QVERIFY(session_->LoadBytes(sample_->all(), false).ok());
+        auto page = NewModesPage();
+        Show(*page);
+        page->SetProgramParametersSelected(true);
+        Find<QTabBar>(page.get(), "TabControl1")->setCurrentIndex(3);
+        auto* channel1 = Find<QCheckBox>(page.get(), "chbChannel1");
+        auto* modeSwitch = Find<QCheckBox>(page.get(), "chbFunSwitch");
+        auto click = [](QCheckBox* box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        };
+        click(channel1); // nothing pairs channel 1 yet
+        QVERIFY(channel1->isChecked());
+        click(channel1);
+        QVERIFY(!channel1->isChecked());
+
+        // As the image grid writes it: mode 2 pairs channels 1 and 2 again.
+        QVERIFY(session_->ApplyEdit({ImageEdit{ModePage(2), kFlagsA, {0xA3}}}).ok());
+        click(channel1);
+        QVERIFY(!channel1->isChecked());
+        modeSwitch->setChecked(true);
+        click(Find<QCheckBox>(page.get(), "chbChannel2"));
+        QVERIFY(!Find<QCheckBox>(page.get(), "chbChannel2")->isChecked());
+        click(channel1);
+        QVERIFY(!channel1->isChecked());
+        // Channel 3 is no part of pair 1.
+        click(Find<QCheckBox>(page.get(), "chbChannel3"));
+        QVERIFY(Find<QCheckBox>(page.get(), "chbChannel3")->isChecked());
+    }
+
     void refusedApplyLeavesTheImage() {
         test::ScriptedPrompt prompt;
         QVERIFY(session_->LoadBytes(sample_->all(), false).ok());

@@ -1,5 +1,6 @@
 // The main window driven through its actions, with every dialog answered by the script.
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -487,6 +488,8 @@ class MainWindowTest : public QObject {
         auto* panel1 = Find<QLabel>(&window, "StatusPanel1");
         QVERIFY(panel1->text().contains(QStringLiteral("sample.bbu")));
 
+        // The pointer moves on to a button after the news of the open.
+        QCursor::setPos(QCursor::pos() + QPoint(3, 3));
         QStatusTipEvent hint(QStringLiteral("Открыть файл данных регистратора"));
         QApplication::sendEvent(&window, &hint);
         QCOMPARE(panel1->text(), QStringLiteral("Открыть файл данных регистратора"));

@@ -27,7 +27,7 @@ CalibrationRows Calibration() {
     CalibrationRows rows;
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = {"Режим №" + std::to_string(row / 4 + 1),
-                     "Дат №" + std::to_string(row % 4 + 1),
+                     "Датчик №" + std::to_string(row % 4 + 1),
                      std::to_string(10 * row),
                      std::to_string(1000 + 10 * row),
                      "1000",
@@ -93,8 +93,8 @@ class NormirDialogTest : public QObject {
         });
         QCOMPARE(caption, QStringLiteral("Коррекция нормировки "));
         QCOMPARE(listed, 16);
-        QCOMPARE(fifth, (QStringList{"Режим №2", "Дат №2", "50", "1050"}));
-        QCOMPARE(sensor, QStringLiteral("Режим №1  Дат №1"));
+        QCOMPARE(fifth, (QStringList{"Режим №2", "Датчик №2", "50", "1050"}));
+        QCOMPARE(sensor, QStringLiteral("Режим №1  Датчик №1"));
         QCOMPARE(qo, QStringLiteral("0"));
         QCOMPARE(qnom, QStringLiteral("1000"));
         QCOMPARE(nom, QStringLiteral("10,00"));
@@ -119,7 +119,7 @@ class NormirDialogTest : public QObject {
         });
         QCOMPARE(qo, QStringLiteral("123"));
         QCOMPARE(nom, QStringLiteral("12,5"));
-        QCOMPARE(sensor, QStringLiteral("Режим №3  Дат №2"));
+        QCOMPARE(sensor, QStringLiteral("Режим №3  Датчик №2"));
         QCOMPARE(nominalOfMode3, QStringLiteral("30,00"));
     }
 
@@ -171,7 +171,7 @@ class NormirDialogTest : public QObject {
         QVERIFY(!enabledAfter);
         QVERIFY(enabledAgain);
         QCOMPARE(rows[6],
-                 (std::array<std::string, 6>{"Режим №2", "Дат №3", "100", "1350", "1250", ""}));
+                 (std::array<std::string, 6>{"Режим №2", "Датчик №3", "100", "1350", "1250", ""}));
         QCOMPARE(rows[0][5], std::string()); // the current value is not kept
         const NormalisationBlock block = DecodeNormalisationBlock(page);
         QCOMPARE(block[1][2].zero, std::int16_t{100});

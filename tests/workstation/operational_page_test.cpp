@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -363,6 +365,31 @@ class OperationalPageTest : public QObject {
         QCOMPARE(prompt_->saveTitles, QStringList{QStringLiteral("Сохранение графика")});
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(prompt_->printerRequests, 1); // declined: nothing printed
+    }
+
+    // A picture or a print that does not come about is said, as the statistics page says it.
+    void aFailedSaveOrPrintIsSaid() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString unwritable = folder.filePath(QStringLiteral("missing/chart.bmp"));
+        prompt_->saveFiles.push_back(unwritable);
+        prompt_->printerAnswer = true;
+        prompt_->preparePrinter = [&folder](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(folder.filePath(QStringLiteral("missing/chart.pdf")));
+        };
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
+            ++shown_;
+            QTest::mouseClick(Find<QPushButton>(&viewer, "bbSave"), Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(&viewer, "bbPrint"), Qt::LeftButton);
+        });
+        page_->OpenViewerFor(kNewestCycle.toStdString(), true);
+        QCOMPARE(shown_, 1);
+        QCOMPARE(prompt_->messages,
+                 (QStringList{QStringLiteral("Не удалось сохранить график в файл ") + unwritable,
+                              QStringLiteral("Не удалось напечатать график.")}));
+        QCOMPARE(prompt_->messageIcons, QList<Prompt::Icon>(2, Prompt::Icon::Warning));
+        QVERIFY(!QFileInfo::exists(unwritable));
     }
 
     void operationNotInTheLogShowsTheMessageAndAnEmptyChart() {

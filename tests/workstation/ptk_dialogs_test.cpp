@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include "tests/qtui/support/widget_lookup.h"
@@ -63,6 +64,22 @@ class PtkDialogsTest : public QObject {
         QCOMPARE(NextTabStop(dialog.sImage[0]), dialog.CheckD[0]);
         QCOMPARE(NextTabStop(dialog.CheckD[0]), dialog.sImage[1]);
         QCOMPARE(NextTabStop(dialog.CheckD[2]), dialog.sImage[3]);
+    }
+
+    void theSetupClosesWithEscapeAndWithItsButton() {
+        Setup setup;
+        SensorSetupDialog dialog(setup.ptk, setup.sink());
+        dialog.open();
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(dialog.CheckD[2], Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        dialog.open();
+        auto* close = Find<QPushButton>(&dialog, "bbClose");
+        QCOMPARE(close->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(NextTabStop(dialog.CheckD[3]), close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), static_cast<int>(QDialog::Rejected));
     }
 
     void releasingTheMouseOnAPictureOpensItsBoard() {

@@ -219,7 +219,7 @@ class ReadingDeviceWindowTest : public QObject {
         Find<QAction>(&window, "GetFromCopyr")->trigger();
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messageTitles, QStringList{QStringLiteral("Прибор считывания информации")});
-        QCOMPARE(prompt.messageIcons.value(0), Prompt::Icon::Error);
+        QCOMPARE(prompt.messageIcons.value(0), Prompt::Icon::Warning);
         QVERIFY2(prompt.messages[0].contains(QStringLiteral("страница 17")),
                  qPrintable(prompt.messages[0]));
         QCOMPARE(StatusText(window), QStringLiteral("Данные не загружены в программу"));

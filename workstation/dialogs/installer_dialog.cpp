@@ -116,7 +116,7 @@ void InstallerDialog::Take() {
     const auto texts = Texts();
     // Blanks are a text too: only a field left empty stops the dialog.
     if (std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); })) {
-        CurrentPrompt().ShowMessage(this, QStringLiteral("Необходимо заполнить все поля!"));
+        ShowFailure(this, QStringLiteral("Необходимо заполнить все поля!"));
         closePermitted_ = false;
         return;
     }

@@ -215,7 +215,7 @@ bool NormalisationCorrectionDialog::LeaveValue() {
     form_.eQnom = Utf8(eQnom->text());
     const Status stored = LeaveNormirValue(form_);
     if (!stored)
-        CurrentPrompt().ShowMessage(this, Q(stored.message()));
+        ShowFailure(this, Q(stored.message()));
     ShowRows();
     ShowForm();
     leaving_ = false;
@@ -243,7 +243,7 @@ void NormalisationCorrectionDialog::Accept() {
     }
     const Status accepted = AcceptNormir(form_, *rows_, page0_);
     if (!accepted) {
-        CurrentPrompt().ShowMessage(this, Q(accepted.message()));
+        ShowFailure(this, Q(accepted.message()));
         return;
     }
     accept();

@@ -207,23 +207,25 @@ void OperationViewer::AdaptToVisibleRange() {
 void OperationViewer::PrintChart() {
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (CurrentPrompt().AskPrinter(this, printer))
-        chart_->Print(printer);
+    if (!CurrentPrompt().AskPrinter(this, printer))
+        return;
+    if (!chart_->Print(printer))
+        ShowFailure(this, QStringLiteral("Не удалось напечатать график."));
 }
 
 void OperationViewer::SaveChart() {
     const std::optional<QString> path = CurrentPrompt().AskSaveFile(
         this, QStringLiteral("Сохранение графика"), QString(), QString(),
         QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
-    if (path)
-        chart_->SaveImage(*path, "BMP");
+    if (path && !chart_->SaveImage(*path, "BMP"))
+        ShowFailure(this, QStringLiteral("Не удалось сохранить график в файл ") + *path);
 }
 
 void OperationViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!view_.found && !messageShown_) {
         messageShown_ = true;
-        CurrentPrompt().ShowMessage(this, Q(view_.message));
+        ShowFailure(this, Q(view_.message));
     }
 }
 

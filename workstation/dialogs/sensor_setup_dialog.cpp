@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -46,6 +47,16 @@ SensorSetupDialog::SensorSetupDialog(PtkSetup& setup, LabelSink sendLabel, QWidg
             previous = next;
         }
     }
+    // Escape closes it as well (the dialog's own reject).
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    close->setObjectName(QStringLiteral("bbClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    setTabOrder(previous, close);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -56,7 +56,7 @@ ImageGridPage::ImageGridPage(SessionModel& session, QWidget* parent) : QWidget(p
     connect(this, &ImageGridPage::imageEdited, &session,
             [this, &session](const std::vector<ImageEdit>& edits) {
                 if (const Outcome<PageRange> applied = session.ApplyEdit(edits); !applied)
-                    CurrentPrompt().ShowMessage(this, Q(applied.message()));
+                    ShowFailure(this, Q(applied.message()));
             });
 
     auto* group = new QGroupBox(QStringLiteral(" Прибор считывания информации "), this);

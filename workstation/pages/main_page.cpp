@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -408,6 +409,22 @@ void MainPage::ShowResults() {
     FillCaptionedRows(common3_, r.lvCommon3);
     FitColumns(gruz_);
     FitColumns(calibr_);
+    ShowMonitoredTabs();
+}
+
+void MainPage::ShowMonitoredTabs() {
+    const Results& r = *results_;
+    QWidget* winches = r.winchMonitoring ? common3_ : common_;
+    winchTabs_->setTabVisible(winchTabs_->indexOf(common_), winches == common_);
+    winchTabs_->setTabVisible(winchTabs_->indexOf(common3_), winches == common3_);
+    winchTabs_->setTabVisible(winchTabs_->indexOf(com2_), r.mechanismMonitoring);
+    winchTabs_->setCurrentWidget(winches);
+}
+
+void MainPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ShowMonitoredTabs();
 }
 
 } // namespace kovl

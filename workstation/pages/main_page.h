@@ -51,6 +51,7 @@ class MainPage : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Bound {
@@ -71,6 +72,9 @@ class MainPage : public QWidget {
     QGroupBox* BuildCraneResults();
     QGroupBox* BuildWinchResults();
     static void FillCaptionedRows(QTreeWidget* list, const std::vector<CaptionedRow>& rows);
+    // The winch tab the monitoring switch asks for ("Лебёдки (M)" in place of "Лебёдки" when
+    // the winches are monitored) shown and selected; "Механизмы" only with the mechanisms.
+    void ShowMonitoredTabs();
     // Every column but the last as wide as its header and cells; the last takes the rest.
     static void FitColumns(QTreeWidget* list);
 

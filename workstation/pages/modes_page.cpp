@@ -51,6 +51,10 @@ ModesPage::ModesPage(SessionModel& session, ServiceAccessPanel* access, bool ser
         if (session_.valid())
             ShowImage();
     });
+    // The pairing rules look at the four stored modes as they are now: an edit of the grid, a
+    // write of the simulated device or an apply may have changed them since the mode was shown.
+    connect(&session_, &SessionModel::imageChanged, form_,
+            [this] { form_->SetStoredPairs(StoredPairsOf(session_.image().all())); });
     connect(form_, &ModeEditorForm::applyRequested, this, &ModesPage::ApplyMode);
     connect(form_, &ModeEditorForm::modeInUseCleared, this, &ModesPage::ClearModeInUse);
     connect(form_, &ModeEditorForm::monitorLabel, this,
@@ -74,10 +78,7 @@ void ModesPage::SetFormEditable(bool editable) {
 
 void ModesPage::ApplyMode(bool shiftHeld) {
     const int mode = form_->editedMode();
-    if (!ApplyToPage(ModePage(mode),
-                     [&](PageBuffer& page) { return form_->Apply(page, shiftHeld); }))
-        return;
-    form_->SetStoredPairs(StoredPairsOf(session_.image().all()));
+    ApplyToPage(ModePage(mode), [&](PageBuffer& page) { return form_->Apply(page, shiftHeld); });
 }
 
 void ModesPage::ClearModeInUse(int mode) {

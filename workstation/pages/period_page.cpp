@@ -204,7 +204,7 @@ std::optional<DateTime> PeriodPage::ReadMoment(QLineEdit* date, const QTimeEdit*
             return MakeDateTime(
                 {{year, month, day}, time->time().hour(), time->time().minute(), 0});
     }
-    CurrentPrompt().ShowMessage(this, Q(kNonExistentDateMessage));
+    ShowFailure(this, Q(kNonExistentDateMessage));
     date->setFocus();
     return std::nullopt;
 }
@@ -275,14 +275,13 @@ void PeriodPage::ProduceProtocol5() {
     const std::filesystem::path file = Protocol5FilePath(ToPath(programFolder_));
     if (const Outcome<Document> document = RunDocument(FieldTexts(), context, rowLimit, file);
         !document) {
-        CurrentPrompt().ShowMessage(this, Q(document.message()));
+        ShowFailure(this, Q(document.message()));
         return;
     }
     const QString page = FromPath(file);
     if (const Status opened = OpenWithDesktop(page); !opened)
-        CurrentPrompt().ShowMessage(this, QStringLiteral("Ошибка формирования:\n ") +
-                                              Q(Protocol5Title()) + QStringLiteral("\n") +
-                                              Q(opened.message()));
+        ShowFailure(this, QStringLiteral("Ошибка формирования:\n ") + Q(Protocol5Title()) +
+                              QStringLiteral("\n") + Q(opened.message()));
 }
 
 std::optional<Document> PeriodPage::BuildProtocol5Document() {

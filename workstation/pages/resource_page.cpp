@@ -103,7 +103,8 @@ ResourcePage::ResourcePage(SessionModel& session, QWidget* parent)
     chart_->Set3D(false);
     chart_->SetLegendVisible(false);
     chart_->SetTickBase(ChartWidget::Axis::Bottom, 1);
-    chart_->setMinimumHeight(240);
+    // Low enough that the page fits a laptop screen beside the table of nine rows.
+    chart_->setMinimumHeight(200);
 
     auto* lines = new QLabel(
         QStringLiteral("Столбцы — использовано ресурса, %, в цвете состояния; линии 80 % и "

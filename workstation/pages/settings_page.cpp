@@ -50,7 +50,7 @@ void SettingsPage::WritePage(std::size_t page, const PageBuffer& bytes) {
     const Outcome<PageRange> written = session_.ApplySettingsEdit(
         {ImageEdit{page, 0, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
     if (!written)
-        CurrentPrompt().ShowMessage(this, Q(written.message()));
+        ShowFailure(this, Q(written.message()));
 }
 
 } // namespace kovl

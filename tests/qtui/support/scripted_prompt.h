@@ -29,6 +29,8 @@ class ScriptedPrompt final : public Prompt {
     bool printerAnswer = false;
     // When set, an accepted print dialog prints into this PDF file.
     QString printToPdf;
+    // Sets up the printer a confirmed print dialog hands back (a PDF file, say).
+    std::function<void(QPrinter&)> preparePrinter;
 
     // What was shown, in order.
     QStringList messages;
@@ -100,6 +102,8 @@ class ScriptedPrompt final : public Prompt {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printToPdf);
         }
+        if (printerAnswer && preparePrinter)
+            preparePrinter(printer);
         return printerAnswer;
     }
 

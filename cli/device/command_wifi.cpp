@@ -6,9 +6,9 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/device_connection.h"
+#include "cli/device/device_connection.h"
+#include "cli/device/status_json.h"
 #include "cli/output_target.h"
-#include "cli/status_json.h"
 #include "model/data_file.h"
 #include "protocol/command_exchanges.h"
 #include "protocol/image_transfer.h"

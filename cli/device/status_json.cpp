@@ -1,4 +1,4 @@
-#include "cli/status_json.h"
+#include "cli/device/status_json.h"
 
 #include <string>
 

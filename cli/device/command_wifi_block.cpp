@@ -5,7 +5,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/device_connection.h"
+#include "cli/device/device_connection.h"
 #include "cli/output_target.h"
 #include "model/atomic_file.h"
 #include "model/file_reader.h"

@@ -1,4 +1,4 @@
-#include "cli/event_loop.h"
+#include "cli/device/event_loop.h"
 
 #include <QtCore/QCoreApplication>
 

@@ -13,7 +13,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/event_loop.h"
+#include "cli/device/event_loop.h"
 #include "simulator/qt/listen_address.h"
 #include "simulator/qt/simulator_server.h"
 

@@ -1,7 +1,7 @@
-#include "cli/device_connection.h"
+#include "cli/device/device_connection.h"
 
 #include "cli/cli_support.h"
-#include "cli/event_loop.h"
+#include "cli/device/event_loop.h"
 #include "protocol/connection_texts.h"
 
 namespace kovl::cli {

@@ -7,7 +7,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/event_loop.h"
+#include "cli/device/event_loop.h"
 #include "cli/output_target.h"
 #include "model/data_file.h"
 #include "model/file_reader.h"

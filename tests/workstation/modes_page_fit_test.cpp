@@ -1,0 +1,77 @@
+// The mode editor at a laptop's size: "Режимы" in its service view fits the main window of a
+// 1366 x 768 screen without a vertical scroll bar, "Применить" and "Отменить" whole in sight.
+#include <QAction>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+
+#include "model/data_file.h"
+#include "tests/qtui/support/scripted_prompt.h"
+#include "tests/qtui/support/widget_lookup.h"
+#include "tools/sample/sample_generator.h"
+#include "workstation/command_line.h"
+#include "workstation/main_window.h"
+
+using namespace kovl;
+using test::Find;
+
+namespace {
+
+std::filesystem::path P(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+// A 1366 x 768 screen less a task bar.
+constexpr QSize kLaptopWindow(1366, 728);
+
+// Whether `widget` lies whole inside the part of `area` that is in sight.
+bool WholeInSight(const QScrollArea* area, const QWidget* widget) {
+    const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    return area->viewport()->rect().contains(shown) && widget->isVisible();
+}
+
+} // namespace
+
+class ModesPageFitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theServiceViewFitsALaptop() {
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        const QString sample = dir.filePath(QStringLiteral("sample.bbu"));
+        QVERIFY(SaveDataFile(P(sample), GenerateSampleImage({1, false})));
+        test::ScriptedPrompt prompt;
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}),
+                          P(dir.filePath(QStringLiteral("KOVL"))));
+        window.resize(kLaptopWindow);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        prompt.openFiles.push_back(sample);
+        Find<QAction>(&window, "GetFromFile")->trigger();
+        QWidget* modes = Find<QWidget>(&window, "tsModes");
+        Find<QTabWidget>(&window, "PageControl1")->setCurrentWidget(modes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(window.size(), kLaptopWindow);
+
+        auto* area = modes->findChild<QScrollArea*>();
+        QVERIFY(area);
+        if (const QString folder = qEnvironmentVariable("KOVL_SCREENSHOT_DIR"); !folder.isEmpty())
+            window.grab().save(folder + QStringLiteral("/modes-fit.png"));
+        QVERIFY2(!area->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("form %1 in %2")
+                                .arg(area->widget()->minimumSizeHint().height())
+                                .arg(area->viewport()->height())));
+        for (const char* name : {"bbRegSet", "bbRegCancel"})
+            QVERIFY2(WholeInSight(area, Find<QPushButton>(modes, name)), name);
+    }
+};
+
+QTEST_MAIN(ModesPageFitTest)
+#include "modes_page_fit_test.moc"

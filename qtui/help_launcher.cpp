@@ -98,13 +98,12 @@ QString HelpLauncher::CurrentAnchor(const QWidget* around) const {
 void HelpLauncher::Open(const QString& anchor, QWidget* parent) {
     const QString manual = ManualPath();
     if (manual.isEmpty()) {
-        CurrentPrompt().ShowMessage(parent,
-                                    QStringLiteral("Файл справки не найден: ") +
-                                        FromPath(executable_.parent_path() / ToPath(manualName_)));
+        ShowFailure(parent, QStringLiteral("Файл справки не найден: ") +
+                                FromPath(executable_.parent_path() / ToPath(manualName_)));
         return;
     }
     if (const Status opened = OpenAt(manual, anchor); !opened)
-        CurrentPrompt().ShowMessage(parent, Q(opened.message()));
+        ShowFailure(parent, Q(opened.message()));
 }
 
 Status HelpLauncher::OpenAt(const QString& manual, const QString& anchor) {

@@ -169,7 +169,7 @@ void ReportController::SavePdfDocument(const Document& document) {
     const Status saved = WritePdfDocument(ToPath(*target), document);
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
-        CurrentPrompt().ShowMessage(window_, Q(saved.message()));
+        ShowFailure(window_, Q(saved.message()));
         return;
     }
     lastSaved_ = *target;

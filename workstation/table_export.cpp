@@ -55,7 +55,7 @@ bool SaveViewAsCsv(QWidget* parent, const QAbstractItemModel& model, const QStri
         return false;
     const std::string text = CsvText(TableOfModel(model));
     if (const Status saved = WriteFileAtomically(ToPath(*target), TextBytes(text)); !saved) {
-        CurrentPrompt().ShowMessage(parent, Q(saved.message()));
+        ShowFailure(parent, Q(saved.message()));
         return false;
     }
     return true;

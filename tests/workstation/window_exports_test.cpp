@@ -192,6 +192,7 @@ class WindowExportsTest : public QObject {
                           Qt::LeftButton);
         QCOMPARE(prompt_->messages.size(), 1);
         QVERIFY(prompt_->messages.front().contains(QStringLiteral("missing")));
+        QCOMPARE(prompt_->messageIcons, QList<Prompt::Icon>{Prompt::Icon::Warning});
     }
 
     // "PDF" beside "HTML": the same documents, saved as PDF where the operator chooses.

@@ -185,7 +185,7 @@ void FleetDialog::FilesFound() {
     if (!found.refusal.empty()) {
         progress_->setRange(0, 1);
         progressText_->setText(Q(found.refusal));
-        CurrentPrompt().ShowMessage(this, Q(found.refusal));
+        ShowFailure(this, Q(found.refusal));
         emit finished();
         return;
     }
@@ -237,7 +237,7 @@ void FleetDialog::OpenRow(const QModelIndex& index) {
         return;
     const FleetRow& row = model_->row(proxy_->mapToSource(index).row());
     if (row.error) {
-        CurrentPrompt().ShowMessage(this, Q(*row.error));
+        ShowFailure(this, Q(*row.error));
         return;
     }
     emit openRequested(FromPath(row.path));
@@ -267,7 +267,7 @@ void FleetDialog::SaveClicked() {
     if (!target)
         return;
     if (const Status saved = SaveTo(*target); !saved)
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        ShowFailure(this, Q(saved.message()));
 }
 
 } // namespace kovl

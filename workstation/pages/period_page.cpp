@@ -312,7 +312,7 @@ void PeriodPage::SaveProtocol5Pdf() {
     const Status saved = WritePdfDocument(ToPath(*target), *document);
     QGuiApplication::restoreOverrideCursor();
     if (!saved)
-        CurrentPrompt().ShowMessage(this, Q(saved.message()));
+        ShowFailure(this, Q(saved.message()));
 }
 
 void PeriodPage::RequestViewer(int row) {

@@ -274,7 +274,7 @@ void StatisticsPage::PrintClick(View& view) {
     if (!CurrentPrompt().AskPrinter(this, printer))
         return;
     if (!view.chart->Print(printer))
-        CurrentPrompt().ShowMessage(this, QStringLiteral("Не удалось напечатать график."));
+        ShowFailure(this, QStringLiteral("Не удалось напечатать график."));
 }
 
 void StatisticsPage::SaveClick(View& view) {
@@ -284,8 +284,7 @@ void StatisticsPage::SaveClick(View& view) {
     if (!path)
         return;
     if (!view.chart->SaveImage(*path, "BMP"))
-        CurrentPrompt().ShowMessage(this,
-                                    QStringLiteral("Не удалось сохранить график в файл ") + *path);
+        ShowFailure(this, QStringLiteral("Не удалось сохранить график в файл ") + *path);
 }
 
 void StatisticsPage::ShowView(View& view) {

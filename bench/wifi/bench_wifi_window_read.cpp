@@ -14,28 +14,25 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include "bench/support/floor_read.h"
 #include "bench/support/simulator_process.h"
 #include "model/ini_file.h"
 #include "model/recorder_image.h"
-#include "protocol/image_transfer.h"
-#include "protocol/replies.h"
-#include "protocol/request_frames.h"
 #include "qtui/access_code.h"
 #include "qtui/prompt.h"
 #include "wifitool/main_window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kovl::bench::Clock;
+using kovl::bench::Seconds;
 
 kovl::bench::SimulatorProcess g_server;
 const QString kCode = QStringLiteral("bench");
@@ -69,46 +66,6 @@ class BenchPrompt final : public kovl::Prompt {
     bool AskPrinter(QWidget*, QPrinter&) override { return false; }
 };
 
-bool Exchange(int fd, const kovl::RequestHeader& header, std::uint8_t* reply, std::size_t size) {
-    if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(header.size()))
-        return false;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::recv(fd, reply + got, size - got, 0);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void PreciseWait(kovl::Milliseconds duration) {
-    const auto deadline = Clock::now() + duration;
-    while (Clock::now() < deadline) {
-    }
-}
-
-bool BareRead(int fd, kovl::RecorderImage& image) {
-    std::uint8_t ack[kovl::kAcknowledgementSize];
-    if (!Exchange(fd, kovl::ReadinessRequest(), ack, sizeof ack))
-        return false;
-    PreciseWait(kovl::kPauseAfterReadiness);
-    std::uint8_t reply[kovl::kPageReplySize];
-    for (std::size_t page = 0; page < kovl::kPageCount; ++page) {
-        if (!Exchange(fd, kovl::ReadWholeImagePageRequest(static_cast<std::uint16_t>(page)), reply,
-                      sizeof reply))
-            return false;
-        std::copy_n(reply, kovl::kPageSize, image.page(page).begin());
-        PreciseWait(kovl::kPauseBetweenPages);
-    }
-    return true;
-}
-
-double Seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
-
 void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     QTemporaryDir folder;
     const std::filesystem::path executable =
@@ -133,7 +90,7 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     double floorSeconds = 0, readSeconds = 0;
     for (auto _ : state) {
         const auto floorStart = Clock::now();
-        if (!BareRead(fd, *floorImage)) {
+        if (!kovl::bench::BareRead(fd, *floorImage)) {
             state.SkipWithError("bare read failed");
             break;
         }
@@ -161,10 +118,7 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     }
     ::close(fd);
     kovl::SetPrompt(nullptr);
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
-    state.counters["read_ms"] = 1000 * readSeconds / iterations;
-    state.counters["ratio"] = floorSeconds > 0 ? readSeconds / floorSeconds : 0;
+    kovl::bench::SetFloorCounters(state, floorSeconds, readSeconds);
 }
 BENCHMARK(BM_WindowReadAgainstItsFloor)
     ->UseManualTime()

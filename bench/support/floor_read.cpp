@@ -1,0 +1,71 @@
+#include "bench/support/floor_read.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "model/recorder_image.h"
+#include "protocol/image_transfer.h"
+#include "protocol/replies.h"
+#include "protocol/request_frames.h"
+
+namespace kovl::bench {
+
+namespace {
+
+bool Exchange(int fd, const RequestHeader& header, std::uint8_t* reply, std::size_t size) {
+    if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(header.size()))
+        return false;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::recv(fd, reply + got, size - got, 0);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Exactly `duration`: a sleep of the system overshoots by a tenth of a millisecond or more, which
+// over 746 pauses would lift the floor.
+void PreciseWait(Milliseconds duration) {
+    const auto deadline = Clock::now() + duration;
+    while (Clock::now() < deadline) {
+    }
+}
+
+} // namespace
+
+bool BareRead(int fd, RecorderImage& image) {
+    std::uint8_t ack[kAcknowledgementSize];
+    if (!Exchange(fd, ReadinessRequest(), ack, sizeof ack))
+        return false;
+    PreciseWait(kPauseAfterReadiness);
+    std::uint8_t reply[kPageReplySize];
+    for (std::size_t page = 0; page < kPageCount; ++page) {
+        if (!Exchange(fd, ReadWholeImagePageRequest(static_cast<std::uint16_t>(page)), reply,
+                      sizeof reply))
+            return false;
+        std::copy_n(reply, kPageSize, image.page(page).begin());
+        PreciseWait(kPauseBetweenPages);
+    }
+    return true;
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+void SetFloorCounters(benchmark::State& state, double floorSeconds, double readSeconds) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
+    state.counters["read_ms"] = 1000 * readSeconds / iterations;
+    state.counters["ratio"] = floorSeconds > 0 ? readSeconds / floorSeconds : 0;
+}
+
+} // namespace kovl::bench

@@ -11,23 +11,20 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 
 #include "analysis/format.h"
 #include "config/widgets/mode_editor_form.h"
-#include "model/data_file.h"
 #include "model/mode_record.h"
 #include "model/service_page.h"
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
-#include "tools/sample/sample_generator.h"
+#include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
 
@@ -35,10 +32,6 @@ using namespace kovl;
 using test::Find;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -69,29 +62,20 @@ class EditorsWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
     QString sample_;
-
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
-
-    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
-        prompt.openFiles.push_back(path);
-        Find<QAction>(&window, "GetFromFile")->trigger();
-        QVERIFY(window.dataValid());
-    }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
-        sample_ = dir_.filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(P(sample_), GenerateSampleImage({1, false})));
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
+        sample_ = folder_.WriteSample(QStringLiteral("sample.bbu"));
+        QVERIFY(!sample_.isEmpty());
     }
 
     void pagesSitWhereTheWindowShowsThem() {
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), folder_.Executable());
         window.show();
         QCOMPARE(Find<QTabWidget>(&window, "PageControl1")->widget(kModesPage)->objectName(),
                  QStringLiteral("tsModes"));
@@ -104,7 +88,7 @@ class EditorsWindowTest : public QObject {
         // Nothing loaded: every editor is read-only.
         for (const char* apply : {"bbRegSet", "bbIOSet", "bbGlobalSet", "bbPortSet"})
             QVERIFY2(!Find<QWidget>(&window, apply)->isEnabled(), apply);
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         QVERIFY(!Find<QWidget>(&window, "bbRegSet")->isEnabled());
         QVERIFY(Find<QWidget>(&window, "bbIOSet")->isEnabled());
         QVERIFY(Find<QWidget>(&window, "bbGlobalSet")->isEnabled());
@@ -114,10 +98,10 @@ class EditorsWindowTest : public QObject {
 
     void altClickOnThePageTabsSelectsTheOperation() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         // Only with "Режимы" active, and only with exactly Alt.
         ShowPage(window, "PageControl1", 0);
         ClickPageTab(window, 1, Qt::AltModifier);
@@ -137,7 +121,7 @@ class EditorsWindowTest : public QObject {
 
     void editorPagesNameAndOrderTheirFields() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable()); // the access panel on the mode page
+        MainWindow window(CommandLine{}, folder_.Executable()); // the access panel on the mode page
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -161,7 +145,7 @@ class EditorsWindowTest : public QObject {
         tabs->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tabs, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), code);
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowPage(window, "PageControl1", kModesPage);
         ClickPageTab(window, kModesPage, Qt::AltModifier);
         tabs->setFocus(Qt::TabFocusReason);
@@ -174,15 +158,15 @@ class EditorsWindowTest : public QObject {
         test::ScriptedPrompt prompt;
         const QByteArray original = ReadAll(sample_);
         QCOMPARE(original.size(), static_cast<qsizetype>(kImageSize));
-        const QString saved = dir_.filePath(QStringLiteral("edited.bbu"));
+        const QString saved = folder_.FilePath(QStringLiteral("edited.bbu"));
         // The window formats with the system's conventions.
         const QString point = QString::fromStdString(SystemLocaleFormat().decimalSeparator);
         const QString lighter = QStringLiteral("4") + point + QStringLiteral("5");
         {
-            MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+            MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), folder_.Executable());
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            Open(window, prompt, sample_);
+            test::OpenDataFile(window, prompt, sample_);
             ShowPage(window, "PageControl1", kModesPage);
             ClickPageTab(window, kModesPage, Qt::AltModifier);
 
@@ -243,9 +227,9 @@ class EditorsWindowTest : public QObject {
         QCOMPARE(changed, expected);
 
         // Reopened, the window shows the edits.
-        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), folder_.Executable());
         window.show();
-        Open(window, prompt, saved);
+        test::OpenDataFile(window, prompt, saved);
         ShowPage(window, "PageControl1", kModesPage);
         Find<QTabBar>(&window, "TabControl1")->setCurrentIndex(1);
         QCOMPARE(Find<QSpinBox>(&window, "PrevStop")->value(), 85);

@@ -5,15 +5,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <filesystem>
-
-#include "model/data_file.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
-#include "tools/sample/sample_generator.h"
+#include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
 
@@ -21,10 +17,6 @@ using namespace kovl;
 using test::Find;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // A 1366 x 768 screen less a task bar.
 constexpr QSize kLaptopWindow(1366, 728);
@@ -42,14 +34,12 @@ class ModesPageFitTest : public QObject {
 
   private slots:
     void theServiceViewFitsALaptop() {
-        QTemporaryDir dir;
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        const QString sample = dir.filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(P(sample), GenerateSampleImage({1, false})));
+        test::ProgramFolder program;
+        program.HoldUserFolders();
+        const QString sample = program.WriteSample(QStringLiteral("sample.bbu"));
+        QVERIFY(!sample.isEmpty());
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}),
-                          P(dir.filePath(QStringLiteral("KOVL"))));
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), program.Executable());
         window.resize(kLaptopWindow);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -6,17 +6,15 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <filesystem>
 #include <memory>
 
 #include "model/bytes.h"
-#include "model/data_file.h"
 #include "model/options_block.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
+#include "tests/workstation/support/program_folder.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
@@ -25,10 +23,6 @@ using namespace kovl;
 using test::Find;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // The captions of the visible tabs, in order, and the caption of the current one.
 struct Tabs {
@@ -51,9 +45,7 @@ class MonitoringTabsTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
-
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
+    test::ProgramFolder folder_;
 
     QString WriteSample(bool mechanisms, bool winches) {
         RecorderImage image = GenerateSampleImage({1, false});
@@ -62,23 +54,22 @@ class MonitoringTabsTest : public QObject {
         switches = WithBit(switches, 0, mechanisms);
         switches = WithBit(switches, 1, winches);
         WriteU8(options, options_offsets::kGlobalSwitches, switches);
-        const QString path =
-            dir_.filePath(QStringLiteral("sample%1%2.bbu").arg(mechanisms).arg(winches));
-        if (!SaveDataFile(P(path), image))
+        const QString path = folder_.WriteImage(
+            QStringLiteral("sample%1%2.bbu").arg(mechanisms).arg(winches), image);
+        if (path.isEmpty())
             qFatal("cannot write a fixture");
         return path;
     }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
     }
 
     void tabsFollowTheSwitchesOfTheReading() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         auto* pages = Find<QTabWidget>(&window, "PageControl1");
         const auto* winchTabs = Find<QTabWidget>(&window, "PageControl4");
@@ -113,7 +104,7 @@ class MonitoringTabsTest : public QObject {
     // The operator looks at "Механизмы"; showing "Главная" again selects the winch tab.
     void showingTheMainPageSelectsTheWinchTab() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         prompt.openFiles.push_back(WriteSample(true, true));
         Find<QAction>(&window, "GetFromFile")->trigger();
@@ -127,7 +118,7 @@ class MonitoringTabsTest : public QObject {
 
     void globalSettingsChangeTheTabs() {
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/ext")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/ext")}), folder_.Executable());
         window.show();
         prompt.openFiles.push_back(WriteSample(false, false));
         Find<QAction>(&window, "GetFromFile")->trigger();

@@ -7,34 +7,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
-#include <filesystem>
-
-#include "model/data_file.h"
-#include "model/ini_file.h"
-#include "qtui/settings_file.h"
 #include "tests/qtui/support/modal_dialogs.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
-#include "tests/serial/emulator_process.h"
-#include "tools/sample/sample_generator.h"
-#include "workstation/command_line.h"
+#include "tests/workstation/support/program_folder.h"
+#include "tests/workstation/support/window_on_emulator.h"
 #include "workstation/dialogs/operator_dialog.h"
 #include "workstation/main_window.h"
 
 using namespace kovl;
-using test::EmulatorProcess;
 using test::Find;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 QString Panel1(const MainWindow& window) {
     return Find<QLabel>(&window, "StatusPanel1")->text();
@@ -60,42 +48,30 @@ class ReadingDeviceRunControlsTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
     QString sample_;
 
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
-
-    void NamePort(const std::string& port) {
-        const Status written =
-            UpdateSettingsFile(P(dir_.filePath(QStringLiteral("KOVL.INI"))),
-                               [&port](IniFile& ini) { ini.WriteString("Main", "PSIPort", port); });
-        QVERIFY(written.ok());
-    }
-
     void Open(MainWindow& window, test::ScriptedPrompt& prompt) {
-        prompt.openFiles.push_back(sample_);
-        Find<QAction>(&window, "GetFromFile")->trigger();
-        QVERIFY(window.dataValid());
+        test::OpenDataFile(window, prompt, sample_);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Held(window), kAllOn);
     }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
-        sample_ = dir_.filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(P(sample_), GenerateSampleImage({1, false})));
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
+        sample_ = folder_.WriteSample(QStringLiteral("sample.bbu"));
+        QVERIFY(!sample_.isEmpty());
     }
 
     // Every page of both runs moves the progress bar; at each the controls are looked at.
     void readAndWriteRunsHoldTheFileAndDocumentControls() {
-        EmulatorProcess emulator({sample_.toStdString()});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
+        test::WindowOnEmulator device(folder_, {sample_.toStdString()});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Open(window, prompt);
 
@@ -134,12 +110,10 @@ class ReadingDeviceRunControlsTest : public QObject {
     // The pointer stays on "Загрузить": the button enabled again after the run must not put
     // its hint over the result; moving the pointer onto a button shows hints again.
     void theRunsResultStaysUnderThePointer() {
-        EmulatorProcess emulator({sample_.toStdString(), "--short-page", "17"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
+        test::WindowOnEmulator device(folder_, {sample_.toStdString(), "--short-page", "17"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* bar = Find<QToolBar>(&window, "ToolBar1");
         QWidget* load = bar->widgetForAction(Find<QAction>(&window, "GetFromCopyr"));

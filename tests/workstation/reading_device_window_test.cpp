@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -30,12 +29,13 @@
 #include "model/file_reader.h"
 #include "model/service_page.h"
 #include "protocol/reading_device_discovery.h"
-#include "qtui/settings_file.h"
+#include "qtui/text_conversion.h"
 #include "tests/qtui/support/modal_dialogs.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/serial/emulator_process.h"
-#include "tools/sample/sample_generator.h"
+#include "tests/workstation/support/program_folder.h"
+#include "tests/workstation/support/window_on_emulator.h"
 #include "workstation/command_line.h"
 #include "workstation/dialogs/operator_dialog.h"
 #include "workstation/dialogs/port_choice_dialog.h"
@@ -48,12 +48,8 @@ using test::Find;
 
 namespace {
 
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
 std::unique_ptr<RecorderImage> ReadImage(const QString& path) {
-    auto bytes = ReadFileBytes(P(path), kImageSize);
+    auto bytes = ReadFileBytes(ToPath(path), kImageSize);
     if (!bytes || bytes.value().size() != kImageSize)
         return nullptr;
     auto image = std::make_unique<RecorderImage>();
@@ -85,30 +81,11 @@ class ReadingDeviceWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
     QString sample_;
 
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
-
-    // KOVL.INI next to the program names the emulator's terminal.
-    void NamePort(const std::string& port) {
-        const Status written =
-            UpdateSettingsFile(P(dir_.filePath(QStringLiteral("KOVL.INI"))),
-                               [&port](IniFile& ini) { ini.WriteString("Main", "PSIPort", port); });
-        QVERIFY(written.ok());
-    }
-
     QString Sample(const char* name, std::uint32_t seed) {
-        const QString path = dir_.filePath(QString::fromLatin1(name));
-        if (!SaveDataFile(P(path), GenerateSampleImage({seed, false})))
-            return {};
-        return path;
-    }
-
-    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
-        prompt.openFiles.push_back(path);
-        Find<QAction>(&window, "GetFromFile")->trigger();
-        QVERIFY(window.dataValid());
+        return folder_.WriteSample(QString::fromLatin1(name), seed);
     }
 
     // The identification dialog of the write-back, answered as the operator does.
@@ -125,9 +102,8 @@ class ReadingDeviceWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
         sample_ = Sample("sample.bbu", 1);
         QVERIFY(!sample_.isEmpty());
     }
@@ -135,12 +111,10 @@ class ReadingDeviceWindowTest : public QObject {
     void loadReadsTheDeviceWhileTheWindowStaysAlive() {
         const QString served = Sample("served.bbu", 2);
         // Slow enough that the run lasts many timer periods.
-        EmulatorProcess emulator({served.toStdString(), "--slow-ms", "2"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
+        test::WindowOnEmulator device(folder_, {served.toStdString(), "--slow-ms", "2"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = Find<QTabWidget>(&window, "PageControl1");
         pages->setCurrentIndex(3);
@@ -206,13 +180,11 @@ class ReadingDeviceWindowTest : public QObject {
 
     void aShortPageFailsTheRunAndKeepsTheImageHeldBefore() {
         const QString served = Sample("other.bbu", 3);
-        EmulatorProcess emulator({served.toStdString(), "--short-page", "17"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
-        Open(window, prompt, sample_);
+        test::WindowOnEmulator device(folder_, {served.toStdString(), "--short-page", "17"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
+        test::OpenDataFile(window, prompt, sample_);
         const auto before = std::make_unique<RecorderImage>(window.image());
         const std::string marka = window.results().eMarka;
 
@@ -235,12 +207,10 @@ class ReadingDeviceWindowTest : public QObject {
         // It lands in front of page 51, whose own last byte is then left over: page 51 is
         // asked for again, and the window holds the image as the device has it.
         const QString served = Sample("strayed.bbu", 6);
-        EmulatorProcess emulator({served.toStdString(), "--stray-after", "50"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
+        test::WindowOnEmulator device(folder_, {served.toStdString(), "--stray-after", "50"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
         Find<QAction>(&window, "GetFromCopyr")->trigger();
         QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.messages.join('|')));
         QCOMPARE(StatusText(window), QStringLiteral("Данные загружены в программу"));
@@ -250,9 +220,9 @@ class ReadingDeviceWindowTest : public QObject {
     }
 
     void aPortThatDoesNotOpenIsReported() {
-        NamePort(dir_.filePath(QStringLiteral("no-such-terminal")).toStdString());
+        folder_.NamePort(folder_.FilePath(QStringLiteral("no-such-terminal")).toStdString());
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         Find<QAction>(&window, "GetFromCopyr")->trigger();
         QCOMPARE(prompt.messages.size(), 1);
@@ -269,9 +239,9 @@ class ReadingDeviceWindowTest : public QObject {
         const QString servedA = Sample("a.bbu", 4), servedB = Sample("b.bbu", 5);
         EmulatorProcess a({servedA.toStdString()}), b({servedB.toStdString()});
         QVERIFY(a.running() && b.running());
-        NamePort("");
+        folder_.NamePort("");
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* runner = window.findChild<ReadingDeviceRunner*>();
@@ -306,15 +276,13 @@ class ReadingDeviceWindowTest : public QObject {
     }
 
     void writeBackSendsTheAssembledPagesAndClearsTheOperations() {
-        const QString saved = dir_.filePath(QStringLiteral("written.bbu"));
-        EmulatorProcess emulator({"--save", saved.toStdString()});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
+        const QString saved = folder_.FilePath(QStringLiteral("written.bbu"));
+        test::WindowOnEmulator device(folder_, {"--save", saved.toStdString()});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         const auto loaded = std::make_unique<RecorderImage>(window.image());
 
         auto* pages = Find<QTabWidget>(&window, "PageControl1");
@@ -334,7 +302,7 @@ class ReadingDeviceWindowTest : public QObject {
         QCOMPARE(window.image().page(kServicePage)[kRequestedOperationsOffset], std::uint8_t{0});
         QVERIFY(!Find<QTabWidget>(&window, "PageControl2")->isTabEnabled(2));
         QVERIFY(Find<QLineEdit>(&window, "eRegSetup")->isReadOnly());
-        QCOMPARE(emulator.Stop(), 0);
+        QCOMPARE(device.emulator.Stop(), 0);
 
         const auto written = ReadImage(saved);
         QVERIFY(written);
@@ -357,13 +325,11 @@ class ReadingDeviceWindowTest : public QObject {
     }
 
     void anUnansweredPageFailsTheWriteBack() {
-        EmulatorProcess emulator({"--no-answer", "write", "--no-answer-page", "3"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
-        Open(window, prompt, sample_);
+        test::WindowOnEmulator device(folder_, {"--no-answer", "write", "--no-answer-page", "3"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
+        test::OpenDataFile(window, prompt, sample_);
         Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(3);
         Click(Find<QCheckBox>(&window, "chbProgram"));
         IdentifyAs(QStringLiteral("Петров"), QStringLiteral("*08232*"));
@@ -378,13 +344,11 @@ class ReadingDeviceWindowTest : public QObject {
     }
 
     void aDeviceThatDoesNotKeepThePagesIsNamed() {
-        EmulatorProcess emulator({"--store-nothing"});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
-        Open(window, prompt, sample_);
+        test::WindowOnEmulator device(folder_, {"--store-nothing"});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
+        test::OpenDataFile(window, prompt, sample_);
         Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(3);
         Click(Find<QCheckBox>(&window, "chbProgram"));
         IdentifyAs(QStringLiteral("Петров"), QStringLiteral("*08232*"));
@@ -401,14 +365,12 @@ class ReadingDeviceWindowTest : public QObject {
     }
 
     void aCancelledIdentificationSendsNothing() {
-        const QString log = dir_.filePath(QStringLiteral("headers.log"));
-        EmulatorProcess emulator({"--log", log.toStdString()});
-        QVERIFY(emulator.running());
-        NamePort(emulator.port());
-        test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
-        window.show();
-        Open(window, prompt, sample_);
+        const QString log = folder_.FilePath(QStringLiteral("headers.log"));
+        test::WindowOnEmulator device(folder_, {"--log", log.toStdString()});
+        QVERIFY(device.ready());
+        MainWindow& window = device.window;
+        test::ScriptedPrompt& prompt = device.prompt;
+        test::OpenDataFile(window, prompt, sample_);
         const auto before = std::make_unique<RecorderImage>(window.image());
         const bool editableBefore = window.results().regSetupEditable;
         Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(3);
@@ -424,7 +386,7 @@ class ReadingDeviceWindowTest : public QObject {
                                            0x02));
         // The installation date closes only after a write that got past the identification.
         QCOMPARE(window.results().regSetupEditable, editableBefore);
-        QCOMPARE(emulator.Stop(), 0);
+        QCOMPARE(device.emulator.Stop(), 0);
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.size(), qint64{0});

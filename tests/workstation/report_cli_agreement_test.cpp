@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
-#include <filesystem>
 #include <memory>
 
 #include "analysis/format.h"
@@ -25,19 +23,17 @@
 #include "model/ini_file.h"
 #include "model/service_page.h"
 #include "model/statistics_header.h"
+#include "qtui/text_conversion.h"
 #include "reports/report_kind.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
+#include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
 
 using namespace kovl;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -77,12 +73,10 @@ class ReportCliAgreementTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_; // the program's folder: KOVL, KOVL.INI, the data files
+    test::ProgramFolder folder_; // the program's folder: KOVL, KOVL.INI, the data files
     QString samplePath_, iniPath_;
     std::unique_ptr<test::ScriptedPrompt> prompt_;
     std::unique_ptr<MainWindow> window_;
-
-    QString Path(const QString& name) const { return folder_.filePath(name); }
 
     // The window's document, saved through the "HTML" button's menu item for `kind`.
     QByteArray SaveFromMenu(int kind, const QString& typedRows, const QString& target) {
@@ -100,7 +94,7 @@ class ReportCliAgreementTest : public QObject {
         arguments << QStringLiteral("--ini") << iniPath_;
         for (const QStringList& locale :
              {QStringList{}, QStringList{QStringLiteral("--locale"), QStringLiteral("system")}}) {
-            const QString written = Path(QStringLiteral("cli.html"));
+            const QString written = folder_.FilePath(QStringLiteral("cli.html"));
             QFile::remove(written);
             const CliRun run =
                 RunCli(arguments + locale + QStringList{QStringLiteral("-o"), written});
@@ -119,7 +113,7 @@ class ReportCliAgreementTest : public QObject {
     // The sample as the previous inspection read it: 45 minutes, 60 cycles and some load earlier.
     QString WritePreviousFile() {
         std::unique_ptr<RecorderImage> previous = std::make_unique<RecorderImage>();
-        if (!LoadDataFile(P(samplePath_), *previous))
+        if (!LoadDataFile(ToPath(samplePath_), *previous))
             return {};
         const auto reading =
             TimestampToDateTime(ReadTimestamp(previous->page(kServicePage), kDateOfReadingOffset));
@@ -132,13 +126,11 @@ class ReportCliAgreementTest : public QObject {
         header.totalWorkMinutes -= 500;
         header.totalLoad[0] *= 0.8f;
         EncodeStatisticsHeader(header, previous->page(kStatisticsPage));
-        const QString previousPath = Path(QStringLiteral("previous.bbu"));
-        return SaveDataFile(P(previousPath), *previous) ? previousPath : QString();
+        return folder_.WriteImage(QStringLiteral("previous.bbu"), *previous);
     }
 
     void OpenWindow(const QString& dataFile) {
-        window_ = std::make_unique<MainWindow>(ParseCommandLine({dataFile}),
-                                               P(Path(QStringLiteral("KOVL"))));
+        window_ = std::make_unique<MainWindow>(ParseCommandLine({dataFile}), folder_.Executable());
         window_->show();
         QTRY_VERIFY(window_->StartUpFinished());
         QVERIFY(window_->dataValid());
@@ -147,19 +139,18 @@ class ReportCliAgreementTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(folder_.isValid());
+        QVERIFY(folder_.valid());
         QVERIFY2(SystemLocaleFormat().groupSeparator != LocaleFormat{}.groupSeparator,
                  "ru_RU.UTF-8 is missing: scripts/setup-debian.sh generates it");
-        qputenv("XDG_DATA_HOME", Path(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
-        iniPath_ = Path(QStringLiteral("KOVL.INI"));
+        folder_.HoldUserFolders();
+        iniPath_ = folder_.FilePath(QStringLiteral("KOVL.INI"));
         IniFile ini = IniFile::Parse("");
         ini.WriteString("Naladchik", "FIO", kAdjuster.eFIO_Naladchika);
         ini.WriteString("Naladchik", "MestoR", kAdjuster.eMestoRaboty);
         ini.WriteString("Naladchik", "Nomer", kAdjuster.eNomer_Ydostovereniya);
         ini.WriteString("Naladchik", "Srok", kAdjuster.eSrokDeistviya);
-        QVERIFY(ini.Save(P(iniPath_)));
-        samplePath_ = Path(QStringLiteral("sample.bbu"));
+        QVERIFY(ini.Save(ToPath(iniPath_)));
+        samplePath_ = folder_.FilePath(QStringLiteral("sample.bbu"));
         const CliRun sample = RunCli({QStringLiteral("sample"), QStringLiteral("--seed"),
                                       QStringLiteral("6"), QStringLiteral("-o"), samplePath_});
         QCOMPARE(sample.exitCode, 0);
@@ -188,7 +179,8 @@ class ReportCliAgreementTest : public QObject {
         OpenWindow(samplePath_);
         if (QTest::currentTestFailed())
             return;
-        const QByteArray saved = SaveFromMenu(kind, typedRows, Path(QStringLiteral("saved.html")));
+        const QByteArray saved =
+            SaveFromMenu(kind, typedRows, folder_.FilePath(QStringLiteral("saved.html")));
         QCOMPARE(prompt_->saveTitles.size(), 1);
         QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
         ExpectCliWrites(saved, {QStringLiteral("report"), samplePath_, QStringLiteral("--kind"),
@@ -201,7 +193,7 @@ class ReportCliAgreementTest : public QObject {
         OpenWindow(samplePath_);
         if (QTest::currentTestFailed())
             return;
-        const QString target = Path(QStringLiteral("resource.html"));
+        const QString target = folder_.FilePath(QStringLiteral("resource.html"));
         prompt_->saveFiles.push_back(target);
         const int kind = static_cast<int>(ReportKind::Resource);
         test::Find<QAction>(window_.get(), qPrintable(QStringLiteral("MenuItem3%1").arg(kind)))
@@ -211,7 +203,7 @@ class ReportCliAgreementTest : public QObject {
         QVERIFY2(saved.startsWith("<!DOCTYPE HTML PUBLIC"), saved.left(80).constData());
         for (const QStringList& extra :
              {QStringList{}, QStringList{QStringLiteral("--previous"), WritePreviousFile()}}) {
-            const QString written = Path(QStringLiteral("cli.html"));
+            const QString written = folder_.FilePath(QStringLiteral("cli.html"));
             QFile::remove(written);
             const CliRun run = RunCli(
                 QStringList{QStringLiteral("report"), samplePath_, QStringLiteral("--resource"),
@@ -237,7 +229,7 @@ class ReportCliAgreementTest : public QObject {
         QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
         QCOMPARE(window_->results().eNcicl, std::to_string(60));
         const QByteArray saved =
-            SaveFromMenu(2, QStringLiteral("5"), Path(QStringLiteral("saved.html")));
+            SaveFromMenu(2, QStringLiteral("5"), folder_.FilePath(QStringLiteral("saved.html")));
         ExpectCliWrites(saved, {QStringLiteral("report"), samplePath_, QStringLiteral("--kind"),
                                 QStringLiteral("2"), QStringLiteral("--rows"), QStringLiteral("5"),
                                 QStringLiteral("--previous"), previousPath});
@@ -268,7 +260,8 @@ class ReportCliAgreementTest : public QObject {
         prompt_->texts.push_back(QStringLiteral("9"));
         QTest::mouseClick(test::Find<QPushButton>(page, "sBitBtn10"), Qt::LeftButton);
         QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
-        const QByteArray saved = ReadAll(Path(QString::fromLatin1(kTempReportFileName)));
+        const QByteArray saved =
+            ReadAll(folder_.FilePath(QString::fromLatin1(kTempReportFileName)));
 
         const auto moment = [](const CivilDateTime& t, int hour, int minute) {
             return QStringLiteral("%1.%2.%3 %4:%5")

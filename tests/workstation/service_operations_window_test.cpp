@@ -12,27 +12,26 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "config/service_image_file.h"
-#include "model/data_file.h"
 #include "model/file_reader.h"
 #include "model/identification_page.h"
 #include "model/normalisation_block.h"
 #include "model/service_page.h"
 #include "qtui/settings_file.h"
+#include "qtui/text_conversion.h"
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/modal_dialogs.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
+#include "tests/workstation/support/program_folder.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/command_line.h"
 #include "workstation/dialogs/installer_dialog.h"
@@ -44,10 +43,6 @@ using namespace kovl;
 using test::Find;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 constexpr int kServiceTab = 3;
 
@@ -98,43 +93,33 @@ class ServiceOperationsWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
     QString sample_;
-
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
-
-    void Open(MainWindow& window, test::ScriptedPrompt& prompt, const QString& path) {
-        prompt.openFiles.push_back(path);
-        Find<QAction>(&window, "GetFromFile")->trigger();
-        QVERIFY(window.dataValid());
-    }
 
     QString SampleWithRequests(const char* name, std::uint8_t requested) {
         RecorderImage image = GenerateSampleImage({1, false});
         image.page(kServicePage)[kRequestedOperationsOffset] = requested;
         image.page(kServicePage)[kRequestedOperationsCopyOffset] = requested;
-        const QString path = dir_.filePath(QString::fromLatin1(name));
-        return SaveDataFile(P(path), image) ? path : QString();
+        return folder_.WriteImage(QString::fromLatin1(name), image);
     }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
         sample_ = SampleWithRequests("sample.bbu", 0);
         QVERIFY(!sample_.isEmpty());
-        QVERIFY(UpdateSettingsFile(P(dir_.filePath(QStringLiteral("KOVL.INI"))), [](IniFile& ini) {
+        QVERIFY(UpdateSettingsFile(folder_.IniPath(), [](IniFile& ini) {
                     ini.WriteString("Main", "OTKNames", "Сидоров; Кузнецов");
                 }).ok());
     }
 
     void eachBoxOwnsItsBitAndOpensItsGroups() {
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         auto* clock = Find<QGroupBox>(&window, "gbRTC");
         QGroupBox* passport = GroupOf(window, "eMarka");
@@ -177,7 +162,7 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theEraseBoxAndTheFileButtonBelongToTheirStartOptions() {
         test::ScriptedPrompt prompt;
-        MainWindow plain(CommandLine{}, Executable());
+        MainWindow plain(CommandLine{}, folder_.Executable());
         plain.show();
         ShowOperations(plain);
         QVERIFY(!Find<QCheckBox>(&plain, "chbErase")->isVisible());
@@ -187,7 +172,7 @@ class ServiceOperationsWindowTest : public QObject {
         QCOMPARE(Find<QAction>(&plain, "PkrSave")->toolTip(),
                  QStringLiteral("Записать данные в Прибор считывания информации"));
         plain.close();
-        MainWindow withFile(ParseCommandLine({QStringLiteral("/d")}), Executable());
+        MainWindow withFile(ParseCommandLine({QStringLiteral("/d")}), folder_.Executable());
         withFile.show();
         ShowOperations(withFile);
         QVERIFY(Find<QPushButton>(&withFile, "bSaveToFile")->isVisible());
@@ -198,9 +183,9 @@ class ServiceOperationsWindowTest : public QObject {
         const QString requesting = SampleWithRequests("requesting.bbu", 0x1B);
         const QString erasing = SampleWithRequests("erasing.bbu", 0x04);
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
-        Open(window, prompt, requesting);
+        test::OpenDataFile(window, prompt, requesting);
         // The editors follow the reading at once, before the page is ever shown.
         QVERIFY(Find<QTabWidget>(&window, "PageControl2")->isTabEnabled(2));
         ShowOperations(window);
@@ -214,7 +199,7 @@ class ServiceOperationsWindowTest : public QObject {
         QVERIFY(Find<QGroupBox>(&window, "gbRTC")->isEnabled());
         QVERIFY(prompt.messages.isEmpty()); // no normalisation dialog for a loaded request
 
-        Open(window, prompt, erasing);
+        test::OpenDataFile(window, prompt, erasing);
         ShowOperations(window);
         QVERIFY(Find<QCheckBox>(&window, "chbErase")->isChecked()); // hidden, but checked
         QVERIFY(!Find<QCheckBox>(&window, "chbProgram")->isChecked());
@@ -224,10 +209,10 @@ class ServiceOperationsWindowTest : public QObject {
 
     void altClickAndAnEditorsApplyCheckTheirBoxes() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         QTabBar* bar = Find<QTabWidget>(&window, "PageControl1")->tabBar();
         // Alt+click with "Главная" active: the identification box.
         QTest::mouseClick(bar, Qt::LeftButton, Qt::AltModifier | Qt::ControlModifier,
@@ -248,10 +233,10 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theNormalisationBoxFollowsItsDialog() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         auto* box = Find<QCheckBox>(&window, "chbNormir");
         const std::vector<std::uint8_t> page0(window.image().page(0).begin(),
@@ -281,10 +266,10 @@ class ServiceOperationsWindowTest : public QObject {
 
     void theOtkDateTakesADateOnlyFromTheFactoryCheck() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         Click(Find<QCheckBox>(&window, "chbEditPKR"));
         auto* fio = Find<QLineEdit>(&window, "eFIO_Naladchika");
@@ -311,10 +296,10 @@ class ServiceOperationsWindowTest : public QObject {
     // corrected ОТК date counts at once.
     void theInstallationDateFollowsTheShownOtkDate() {
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         Click(Find<QCheckBox>(&window, "chbEditPKR"));
         Find<QLineEdit>(&window, "eFIO_Naladchika")->setText(QStringLiteral("Кузнецов"));
@@ -372,10 +357,10 @@ class ServiceOperationsWindowTest : public QObject {
 
     void aWrongYearSavesNothingAndLeavesTheImageWhole() {
         test::ScriptedPrompt prompt;
-        MainWindow window(ParseCommandLine({QStringLiteral("/d")}), Executable());
+        MainWindow window(ParseCommandLine({QStringLiteral("/d")}), folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         Click(Find<QCheckBox>(&window, "chbEditPKR"));
         Click(Find<QCheckBox>(&window, "chbProgram"));
@@ -392,7 +377,7 @@ class ServiceOperationsWindowTest : public QObject {
         // Corrected, the assembled image goes to the file.
         prompt.messages.clear();
         Retype(Find<QLineEdit>(&window, "eYear"), QStringLiteral("1900"));
-        const QString target = dir_.filePath(QStringLiteral("service"));
+        const QString target = folder_.FilePath(QStringLiteral("service"));
         prompt.saveFiles.push_back(target);
         IdentifyAs(QStringLiteral("Петров"));
         Find<QPushButton>(&window, "bSaveToFile")->click();
@@ -405,7 +390,7 @@ class ServiceOperationsWindowTest : public QObject {
         QVERIFY(prompt.saveProposals.value(0).startsWith(QStringLiteral("РП от ")));
         QVERIFY(!prompt.saveProposals.value(0).contains(QLatin1Char(':')));
         QVERIFY(prompt.saveFolders.value(0).endsWith(QStringLiteral("Данные")));
-        auto bytes = ReadFileBytes(P(target + QStringLiteral(".bbe")), kImageSize);
+        auto bytes = ReadFileBytes(ToPath(target + QStringLiteral(".bbe")), kImageSize);
         QVERIFY(bytes);
         QCOMPARE(bytes.value().size(), kImageSize);
         RecorderImage saved;
@@ -424,22 +409,22 @@ class ServiceOperationsWindowTest : public QObject {
         for (const bool yes : {false, true}) {
             test::ScriptedPrompt prompt;
             MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
-                              Executable());
+                              folder_.Executable());
             window.show();
-            Open(window, prompt, erasing);
+            test::OpenDataFile(window, prompt, erasing);
             ShowOperations(window);
             QVERIFY(Find<QCheckBox>(&window, "chbErase")->isChecked());
             Click(Find<QCheckBox>(&window, "chbProgram"));
             prompt.confirmations.push_back(yes);
-            const QString target = dir_.filePath(yes ? QStringLiteral("erase-yes.bbe")
-                                                     : QStringLiteral("erase-no.bbe"));
+            const QString target = folder_.FilePath(yes ? QStringLiteral("erase-yes.bbe")
+                                                        : QStringLiteral("erase-no.bbe"));
             prompt.saveFiles.push_back(target);
             IdentifyAs(QStringLiteral("Петров"));
             Find<QPushButton>(&window, "bSaveToFile")->click();
             QCOMPARE(prompt.confirmationTexts,
                      QStringList{QStringLiteral("Выбрана очистка регистратора параметров. Данные "
                                                 "будут уничтожены!\nПродолжить выполнение?")});
-            auto bytes = ReadFileBytes(P(target), kImageSize);
+            auto bytes = ReadFileBytes(ToPath(target), kImageSize);
             QVERIFY(bytes);
             const std::size_t requested = PageOffset(kServicePage) + kRequestedOperationsOffset;
             QCOMPARE(bytes.value()[requested], std::uint8_t(yes ? 0x0C : 0x08));
@@ -450,11 +435,11 @@ class ServiceOperationsWindowTest : public QObject {
     void thePageNamesAndOrdersItsFieldsAndTakesTheKeyboard() {
         test::ScriptedPrompt prompt;
         MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze"), QStringLiteral("/d")}),
-                          Executable());
+                          folder_.Executable());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        Open(window, prompt, sample_);
+        test::OpenDataFile(window, prompt, sample_);
         ShowOperations(window);
         QWidget* page = Find<QWidget>(&window, "tsOperations");
         const QStringList unnamed = test::UnnamedFields(page);

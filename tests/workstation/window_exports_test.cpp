@@ -14,12 +14,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
-#include <filesystem>
 #include <memory>
 
 #include "model/Structu.h"
@@ -29,6 +27,7 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/reports/csv_reader.h"
+#include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
 #include "workstation/table_export.h"
@@ -36,10 +35,6 @@
 using namespace kovl;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -84,13 +79,11 @@ class WindowExportsTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_; // the program's folder
+    test::ProgramFolder folder_; // the program's folder
     QString samplePath_;
     std::unique_ptr<test::ScriptedPrompt> prompt_;
     std::unique_ptr<MainWindow> window_;
     DateTime periodStart_ = 0, periodEnd_ = 0;
-
-    QString Path(const QString& name) const { return folder_.filePath(name); }
 
     // "Показать данные" over the last `days` days before the reading, as typed by the operator.
     void ShowPeriod(int days) {
@@ -111,10 +104,9 @@ class WindowExportsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(folder_.isValid());
-        qputenv("XDG_DATA_HOME", Path(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
-        samplePath_ = Path(QStringLiteral("sample.bbu"));
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
+        samplePath_ = folder_.FilePath(QStringLiteral("sample.bbu"));
         QCOMPARE(RunCli({QStringLiteral("sample"), QStringLiteral("--seed"), QStringLiteral("2"),
                          QStringLiteral("-o"), samplePath_}),
                  0);
@@ -122,8 +114,8 @@ class WindowExportsTest : public QObject {
 
     void init() {
         prompt_ = std::make_unique<test::ScriptedPrompt>();
-        window_ = std::make_unique<MainWindow>(ParseCommandLine({samplePath_}),
-                                               P(Path(QStringLiteral("KOVL"))));
+        window_ =
+            std::make_unique<MainWindow>(ParseCommandLine({samplePath_}), folder_.Executable());
         window_->show();
         QTRY_VERIFY(window_->StartUpFinished());
         QVERIFY(window_->dataValid());
@@ -146,7 +138,7 @@ class WindowExportsTest : public QObject {
             QVERIFY(view->actions().contains(item));
             QCOMPARE(item->text(), QString::fromUtf8(kSaveCsvCaption));
 
-            const QString saved = Path(name + QStringLiteral(".csv"));
+            const QString saved = folder_.FilePath(name + QStringLiteral(".csv"));
             prompt_->saveFiles.push_back(saved);
             item->trigger();
             QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join(u'\n')));
@@ -156,7 +148,7 @@ class WindowExportsTest : public QObject {
             QCOMPARE(rows->front(), WindowTableCaptions(info.table));
             // Named after the reading, in the program's "Отчеты".
             QVERIFY(prompt_->saveProposals.last().contains(Q(window_->results().eRegNum)));
-            QCOMPARE(prompt_->saveFolders.last(), Path(QStringLiteral("Отчеты")));
+            QCOMPARE(prompt_->saveFolders.last(), folder_.FilePath(QStringLiteral("Отчеты")));
 
             QStringList arguments{QStringLiteral("table"),    samplePath_,
                                   QStringLiteral("--table"),  Q(info.name),
@@ -164,7 +156,7 @@ class WindowExportsTest : public QObject {
             if (info.table == WindowTable::Period)
                 arguments << QStringLiteral("--from") << Moment(periodStart_)
                           << QStringLiteral("--to") << Moment(periodEnd_);
-            const QString written = Path(name + QStringLiteral("-cli.csv"));
+            const QString written = folder_.FilePath(name + QStringLiteral("-cli.csv"));
             QCOMPARE(RunCli(arguments << QStringLiteral("-o") << written), 0);
             QVERIFY2(ReadAll(written) == ReadAll(saved), qPrintable(name));
         }
@@ -179,7 +171,7 @@ class WindowExportsTest : public QObject {
         QTest::keyClick(last, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(prompt_->saveTitles, QStringList{QStringLiteral("Сохранение таблицы")});
 
-        const QString saved = Path(QStringLiteral("load.csv"));
+        const QString saved = folder_.FilePath(QStringLiteral("load.csv"));
         prompt_->saveFiles.push_back(saved);
         QTest::mouseClick(test::Find<QPushButton>(window_.get(), "lvLoadCsvButton"),
                           Qt::LeftButton);
@@ -187,7 +179,7 @@ class WindowExportsTest : public QObject {
         QVERIFY(rows);
         QVERIFY(*rows == Shown(*test::Find<QAbstractItemView>(window_.get(), "lvLoad")));
         // A failed write says so and leaves nothing behind.
-        prompt_->saveFiles.push_back(Path(QStringLiteral("missing/load.csv")));
+        prompt_->saveFiles.push_back(folder_.FilePath(QStringLiteral("missing/load.csv")));
         QTest::mouseClick(test::Find<QPushButton>(window_.get(), "lvLoadCsvButton"),
                           Qt::LeftButton);
         QCOMPARE(prompt_->messages.size(), 1);
@@ -204,7 +196,7 @@ class WindowExportsTest : public QObject {
         QCOMPARE(menu->actions().size(), static_cast<int>(kReportKinds.size()));
         for (const ReportKindInfo& info : kReportKinds) {
             const int tag = static_cast<int>(info.kind);
-            const QString target = Path(QStringLiteral("document%1.pdf").arg(tag));
+            const QString target = folder_.FilePath(QStringLiteral("document%1.pdf").arg(tag));
             const qsizetype asked = prompt_->textCaptions.size();
             if (AsksRowLimit(info.kind))
                 prompt_->texts.push_back(QStringLiteral("4"));
@@ -233,7 +225,7 @@ class WindowExportsTest : public QObject {
 
     void periodPageSavesProtocol5AsPdf() {
         ShowPeriod(20);
-        const QString target = Path(QStringLiteral("protocol5.pdf"));
+        const QString target = folder_.FilePath(QStringLiteral("protocol5.pdf"));
         prompt_->texts.push_back(QStringLiteral("9"));
         prompt_->saveFiles.push_back(target);
         QTest::mouseClick(test::Find<QPushButton>(window_.get(), "bProtocol5Pdf"), Qt::LeftButton);

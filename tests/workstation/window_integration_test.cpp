@@ -12,13 +12,11 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <filesystem>
 #include <memory>
 
-#include "model/data_file.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
-#include "tools/sample/sample_generator.h"
+#include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/dialogs/installer_dialog.h"
 #include "workstation/dialogs/operator_dialog.h"
@@ -27,10 +25,6 @@
 using namespace kovl;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 using test::Find;
 
@@ -47,28 +41,19 @@ class WindowIntegrationTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
     QString sample_;
-
-    std::filesystem::path Executable() const { return P(dir_.filePath(QStringLiteral("KOVL"))); }
-
-    void Open(MainWindow& window, test::ScriptedPrompt& prompt) {
-        prompt.openFiles.push_back(sample_);
-        Find<QAction>(&window, "GetFromFile")->trigger();
-        QVERIFY(window.dataValid());
-    }
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
-        sample_ = dir_.filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(P(sample_), GenerateSampleImage({1, false})));
+        QVERIFY(folder_.valid());
+        folder_.HoldUserFolders();
+        sample_ = folder_.WriteSample(QStringLiteral("sample.bbu"));
+        QVERIFY(!sample_.isEmpty());
     }
 
     void labelsReachTheMonitor() {
-        const QString log = dir_.filePath(QStringLiteral("labels.txt"));
+        const QString log = folder_.FilePath(QStringLiteral("labels.txt"));
         QProcess sentiv;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -81,10 +66,10 @@ class WindowIntegrationTest : public QObject {
         qputenv("KOVL_MONITOR_WINDOW", "present");
         {
             test::ScriptedPrompt prompt;
-            MainWindow window(CommandLine{}, Executable());
+            MainWindow window(CommandLine{}, folder_.Executable());
             window.show(); // "ПОСтарт": opens the connection, which then greets with it
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("ПОСтарт")), 5000);
-            Open(window, prompt);
+            test::OpenDataFile(window, prompt, sample_);
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("OpenFile")), 5000);
             Find<QTabWidget>(&window, "PageControl1")->setCurrentIndex(2);
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("Page2")), 5000);
@@ -100,9 +85,9 @@ class WindowIntegrationTest : public QObject {
 
     void previewButtonWritesProtocolTwo() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
-        Open(window, prompt);
+        test::OpenDataFile(window, prompt, sample_);
         const QString temporary = QDir(QDir::tempPath()).filePath(QStringLiteral("$temp$.html"));
         QFile::remove(temporary);
         prompt.texts.push_back(QStringLiteral("3"));
@@ -120,7 +105,7 @@ class WindowIntegrationTest : public QObject {
 
     void accessPanelRevealsTheServiceGroups() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         auto* groups = Find<QGroupBox>(&window, "gbThresholds");
         auto* field = Find<QLineEdit>(&window, "PassEdit");
@@ -138,7 +123,7 @@ class WindowIntegrationTest : public QObject {
 
     void shortcutsOfTheWindow() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* installer = window.findChild<InstallerDialog*>();
@@ -166,7 +151,7 @@ class WindowIntegrationTest : public QObject {
 
     void hiddenSequenceShowsItsMessage() {
         test::ScriptedPrompt prompt;
-        MainWindow window(CommandLine{}, Executable());
+        MainWindow window(CommandLine{}, folder_.Executable());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* target = Find<QTabWidget>(&window, "PageControl1");

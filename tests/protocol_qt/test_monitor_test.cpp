@@ -11,17 +11,9 @@
 
 #include "protocol/qt/monitor_window_lookup.h"
 #include "protocol/qt/test_monitor_client.h"
+#include "tests/qtui/support/file_contents.h"
 
-namespace {
-
-QString ReadText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
+using kovl::test::ReadUtf8;
 
 class TestMonitorTest : public QObject {
     Q_OBJECT
@@ -48,11 +40,11 @@ class TestMonitorTest : public QObject {
         // The first label only opens the connection; it is dropped, not queued.
         client.Send(QStringLiteral("Page0"));
         QVERIFY(client.IsOpen());
-        QTRY_COMPARE(ReadText(logPath_), QStringLiteral("ПОСтарт\n"));
+        QTRY_COMPARE(ReadUtf8(logPath_), QStringLiteral("ПОСтарт\n"));
         QVERIFY(client.IsConnected());
 
         client.Send(QStringLiteral("OpenFile"));
-        QTRY_COMPARE(ReadText(logPath_), QStringLiteral("ПОСтарт\nOpenFile\n"));
+        QTRY_COMPARE(ReadUtf8(logPath_), QStringLiteral("ПОСтарт\nOpenFile\n"));
     }
 
     void noMonitorWindowClosesTheConnectionAndSendsNothing() {
@@ -60,7 +52,7 @@ class TestMonitorTest : public QObject {
         bool windowShown = true;
         kovl::TestMonitorClient client(QStringLiteral("ПОСтарт"), [&] { return windowShown; });
         client.Send(QStringLiteral("Page0"));
-        QTRY_COMPARE(ReadText(logPath_), QStringLiteral("ПОСтарт\n"));
+        QTRY_COMPARE(ReadUtf8(logPath_), QStringLiteral("ПОСтарт\n"));
 
         windowShown = false;
         client.Send(QStringLiteral("OpenFile"));
@@ -68,7 +60,7 @@ class TestMonitorTest : public QObject {
         // Had "OpenFile" gone out, it would arrive before the second start label.
         windowShown = true;
         client.Send(QStringLiteral("Reopen")); // reconnects, dropped
-        QTRY_COMPARE(ReadText(logPath_), QStringLiteral("ПОСтарт\nПОСтарт\n"));
+        QTRY_COMPARE(ReadUtf8(logPath_), QStringLiteral("ПОСтарт\nПОСтарт\n"));
     }
 
     void absentOverrideWinsOverEverything() {

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "protocol/request_frames.h"
+#include "tests/qtui/support/cli_run.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/wifitool/support/device_images.h"
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/simulate_process.h"
@@ -21,6 +23,7 @@ using kovl::test::Differences;
 using kovl::test::Fault;
 using kovl::test::FaultPeer;
 using kovl::test::Reaction;
+using kovl::test::ReadAll;
 using kovl::test::RunCli;
 using kovl::test::SimulateProcess;
 
@@ -36,11 +39,6 @@ QStringList Block(const QString& action, quint16 port, int page) {
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -67,11 +65,11 @@ class WifiBlockCliTest : public QObject {
                                        << QStringLiteral("-o") << file);
             QCOMPARE(read.exitCode, 0);
             QVERIFY2(read.err.isEmpty(), read.err.constData());
-            QCOMPARE(ReadFile(file), before.mid(page * 528, 528));
+            QCOMPARE(ReadAll(file), before.mid(page * 528, 528));
             if (page == 7)
                 continue;
             // One byte of the block changed, as a script would change a setting.
-            QByteArray changed = ReadFile(file);
+            QByteArray changed = ReadAll(file);
             const int offset = page == 0 ? 20 : (page >= 22 ? 500 : 44);
             changed[offset] = static_cast<char>(changed[offset] ^ 0x21);
             QVERIFY(WriteFile(file, changed));
@@ -258,7 +256,7 @@ class WifiBlockCliTest : public QObject {
         const CliRun linked =
             RunCli(Block(QStringLiteral("read"), peer.port(), 22) << QStringLiteral("-o") << link);
         QCOMPARE(linked.exitCode, 2);
-        QCOMPARE(ReadFile(notes), QByteArray("notes"));
+        QCOMPARE(ReadAll(notes), QByteArray("notes"));
         QCOMPARE(peer.connections(), before);
     }
 

@@ -22,6 +22,7 @@
 #include "protocol/page_exchanges.h"
 #include "protocol/qt/tcp_link.h"
 #include "protocol/replies.h"
+#include "tests/qtui/support/cli_run.h"
 #include "tests/wifitool/support/fault_peer.h"
 #include "tests/wifitool/support/simulate_process.h"
 #include "tools/sample/sample_generator.h"

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,6 +20,7 @@
 #include "config/widgets/mode_editor_form.h"
 #include "model/mode_record.h"
 #include "model/service_page.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/form_keyboard.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
@@ -29,14 +29,10 @@
 #include "workstation/main_window.h"
 
 using namespace kovl;
+using kovl::test::ReadAll;
 using test::Find;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 constexpr int kModesPage = 4;
 constexpr int kExtraPage = 5;

@@ -26,6 +26,7 @@
 #include "analysis/fleet.h"
 #include "model/data_file.h"
 #include "reports/fleet_table.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
@@ -35,6 +36,7 @@
 #include "workstation/main_window.h"
 
 using namespace kovl;
+using kovl::test::ReadUtf8;
 
 namespace {
 
@@ -42,11 +44,6 @@ namespace fs = std::filesystem;
 
 fs::path P(const QString& text) {
     return fs::path(text.toStdU16String());
-}
-
-QString ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // Qt 6.4's QTest makes no double click of the first click a process sends, so the row is clicked
@@ -176,7 +173,7 @@ class FleetDialogTest : public QObject {
         prompt_->saveFiles.push_back(csv);
         test::Find<QPushButton>(&dialog, "bbFleetSave")->click();
         QCOMPARE(prompt_->saveTitles, QStringList{QStringLiteral("Сохранение сводки по парку")});
-        QCOMPARE(ReadAll(csv), QString::fromStdString(FleetCsv(expected_)));
+        QCOMPARE(ReadUtf8(csv), QString::fromStdString(FleetCsv(expected_)));
 
         dialog.table()->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
         std::vector<FleetRow> byName = expected_;
@@ -185,7 +182,7 @@ class FleetDialogTest : public QObject {
         const QString html = out.filePath(QStringLiteral("park.html"));
         prompt_->saveFiles.push_back(html);
         test::Find<QPushButton>(&dialog, "bbFleetSave")->click();
-        QCOMPARE(ReadAll(html), QString::fromStdString(FleetHtml(byName)));
+        QCOMPARE(ReadUtf8(html), QString::fromStdString(FleetHtml(byName)));
         QVERIFY(prompt_->messages.isEmpty());
 
         // Cancelled: nothing written.

@@ -28,6 +28,7 @@
 #include "model/Structu.h"
 #include "model/operation_log.h"
 #include "reports/report_kind.h"
+#include "tests/qtui/support/file_contents.h"
 // GCC 12 at -O2 sees the optional<QString> answers of the script as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -39,15 +40,12 @@
 #include "workstation/pages/period_page.h"
 #include "workstation/session_model.h"
 
+using kovl::test::ReadAll;
+
 namespace {
 
 QString Text(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 kovl::DateTime Moment(int year, int month, int day) {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -25,6 +24,8 @@
 #include "model/statistics_header.h"
 #include "qtui/text_conversion.h"
 #include "reports/report_kind.h"
+#include "tests/qtui/support/cli_run.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/workstation/support/program_folder.h"
@@ -32,13 +33,11 @@
 #include "workstation/main_window.h"
 
 using namespace kovl;
+using kovl::test::CliRun;
+using kovl::test::ReadAll;
+using kovl::test::RunCli;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Where two documents part, for a message that does not print megabytes.
 QByteArray Difference(const QByteArray& saved, const QByteArray& written) {
@@ -48,20 +47,6 @@ QByteArray Difference(const QByteArray& saved, const QByteArray& written) {
     return "saved " + QByteArray::number(saved.size()) + " bytes, kovl-cli " +
            QByteArray::number(written.size()) + "; first difference at " + QByteArray::number(at) +
            ": " + saved.mid(at, 60).toHex() + " / " + written.mid(at, 60).toHex();
-}
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KOVL_BIN_DIR "/kovl-cli"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
 }
 
 const SpecialistInfo kAdjuster{"Петров & Сыновья", "ООО «Кран-Сервис»", "№ 17 <от 2021>",

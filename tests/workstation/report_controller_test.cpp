@@ -26,18 +26,15 @@
 #include "model/identification_page.h"
 #include "reports/report_kind.h"
 #include "reports/report_lines.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/report_controller.h"
 
 using kovl::ReportKind;
+using kovl::test::ReadAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteMarker(const QString& path) {
     QFile file(path);

@@ -22,6 +22,7 @@
 #include "protocol/replies.h"
 #include "protocol/request_frames.h"
 #include "simulator/qt/simulator_server.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/simulator_qt/support/wire_client.h"
@@ -34,20 +35,10 @@
 #include "workstation/pages/simulator_page.h"
 
 using namespace kovl;
+using kovl::test::ReadUtf8;
 using test::Find;
 using test::Wire;
 using test::WireOf;
-
-namespace {
-
-QString ReadUtf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
 
 class SimulatorWindowTest : public QObject {
     Q_OBJECT

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +23,8 @@
 #include "qtui/text_conversion.h"
 #include "reports/report_kind.h"
 #include "reports/window_tables.h"
+#include "tests/qtui/support/cli_run.h"
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/reports/csv_reader.h"
@@ -33,21 +34,10 @@
 #include "workstation/table_export.h"
 
 using namespace kovl;
+using kovl::test::ReadAll;
+using kovl::test::RunCli;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KOVL_BIN_DIR "/kovl-cli"), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
-}
 
 // The header and the cells as the view shows them.
 test::CsvRows Shown(const QAbstractItemView& view) {
@@ -108,7 +98,8 @@ class WindowExportsTest : public QObject {
         folder_.HoldUserFolders();
         samplePath_ = folder_.FilePath(QStringLiteral("sample.bbu"));
         QCOMPARE(RunCli({QStringLiteral("sample"), QStringLiteral("--seed"), QStringLiteral("2"),
-                         QStringLiteral("-o"), samplePath_}),
+                         QStringLiteral("-o"), samplePath_})
+                     .exitCode,
                  0);
     }
 
@@ -157,7 +148,7 @@ class WindowExportsTest : public QObject {
                 arguments << QStringLiteral("--from") << Moment(periodStart_)
                           << QStringLiteral("--to") << Moment(periodEnd_);
             const QString written = folder_.FilePath(name + QStringLiteral("-cli.csv"));
-            QCOMPARE(RunCli(arguments << QStringLiteral("-o") << written), 0);
+            QCOMPARE(RunCli(arguments << QStringLiteral("-o") << written).exitCode, 0);
             QVERIFY2(ReadAll(written) == ReadAll(saved), qPrintable(name));
         }
     }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/workstation/support/program_folder.h"
@@ -26,14 +27,8 @@ using namespace kovl;
 
 namespace {
 
+using kovl::test::ReadUtf8;
 using test::Find;
-
-QString ReadUtf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "tests/wifitool/support/device_images.h"
+#include "tests/qtui/support/cli_run.h"
 
 #include <QFile>
 #include <QStringList>

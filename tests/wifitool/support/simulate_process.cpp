@@ -1,8 +1,6 @@
 #include "tests/wifitool/support/simulate_process.h"
 
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace kovl::test {
 
@@ -30,26 +28,6 @@ SimulateProcess::~SimulateProcess() {
     if (!process_->waitForFinished(5000))
         process_->kill();
     process_->waitForFinished(1000);
-}
-
-CliRun RunCli(const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(KOVL_CLI_PATH), arguments);
-    loop.exec();
-    CliRun run;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 } // namespace kovl::test

@@ -21,12 +21,4 @@ class SimulateProcess {
     quint16 port_ = 0;
 };
 
-// Runs kovl-cli with `arguments` while the event loop keeps serving (a peer in this process
-// answers meanwhile); gives up after `timeoutMs`.
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-CliRun RunCli(const QStringList& arguments, int timeoutMs = 120000);
-
 } // namespace kovl::test

@@ -49,7 +49,7 @@ class WifiBlockCliTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        image_ = test::TuningImage();
+        image_ = test::DeviceTestImage();
         imagePath_ = dir_.filePath(QStringLiteral("served.bbu"));
         QVERIFY(test::SaveImage(*image_, imagePath_));
     }

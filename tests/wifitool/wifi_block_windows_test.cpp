@@ -163,7 +163,7 @@ class WifiBlockWindowsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { image_ = test::TuningImage(); }
+    void initTestCase() { image_ = test::DeviceTestImage(); }
 
     void everySheetOfTheEditor_data() {
         QTest::addColumn<QString>("button");

@@ -62,7 +62,7 @@ class WifiEditorFaultsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        image_ = test::TuningImage();
+        image_ = test::DeviceTestImage();
         MutableBytes page7 = image_->page(kServicePage);
         WriteTimestamp(page7, kClockSettingOffset, MakeTimestamp(1, 2, 2020, 9, 30));
         WriteTextField(page7, kClockSettingOffset + kTimestampSize, 32, "Иванов");
@@ -324,7 +324,7 @@ class WifiEditorFaultsTest : public QObject {
     }
 
     void deviceTextsAreShownAsTextNeverAsMarkup() {
-        auto image = test::TuningImage();
+        auto image = test::DeviceTestImage();
         WriteTextField(image->page(6), 0, 32, "<b>РП</b><img src=x>");
         WriteTextField(image->page(22), 0, 528, "<h1>Кран</h1>&amp;");
         FaultPeer peer(*image);

@@ -61,7 +61,7 @@ class WifiHelpTest : public QObject {
         QVERIFY(scratch_.isValid());
         qputenv("XDG_CACHE_HOME", scratch_.filePath(QStringLiteral("cache")).toUtf8());
         imagePath_ = scratch_.filePath(QStringLiteral("tuning.bbu"));
-        QVERIFY(SaveImage(*TuningImage(1), imagePath_));
+        QVERIFY(SaveImage(*DeviceTestImage(1), imagePath_));
     }
 
     void theManualLiesNextToTheProgram() {

@@ -58,7 +58,7 @@ class WifiIdentificationSheetTest : public QObject {
 
   private slots:
     void initTestCase() {
-        image_ = test::TuningImage();
+        image_ = test::DeviceTestImage();
         IdentificationPage id = DecodeIdentificationPage(image_->page(6));
         id.regSetupDay = 0;
         id.otkSetupDay = 42800; // 06.03.2017
@@ -151,7 +151,7 @@ class WifiIdentificationSheetTest : public QObject {
     }
 
     void ctrlAltNClearsTheInstallationInFactoryModeOnly() {
-        auto installed = std::make_unique<RecorderImage>(*test::TuningImage());
+        auto installed = std::make_unique<RecorderImage>(*test::DeviceTestImage());
         FaultPeer peer(*installed);
         for (const bool factory : {false, true}) {
             WifiFixture fixture;

@@ -49,7 +49,7 @@ class WifiLoadTuningTest : public QObject {
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void aRecalculationFromATestLiftIsWrittenToTheNormalisationBlock() {
-        const auto image = test::TuningImage(1);
+        const auto image = test::DeviceTestImage(1);
         const QString path = dir_.filePath(QStringLiteral("tuning.bbu"));
         QVERIFY(test::SaveImage(*image, path));
         SimulateProcess simulator(path);
@@ -114,8 +114,8 @@ class WifiLoadTuningTest : public QObject {
     }
 
     void aGarbledStatusStopsThePollAndAModeChangeLoadsTheNewMode() {
-        auto image = test::TuningImage(1);
-        const auto second = test::TuningImage(2);
+        auto image = test::DeviceTestImage(1);
+        const auto second = test::DeviceTestImage(2);
         std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
         FaultPeer peer(*image);
         peer.status[8] = 0;
@@ -144,7 +144,7 @@ class WifiLoadTuningTest : public QObject {
     }
 
     void aModeNotInUseOrNotLoadedIsSaid() {
-        auto image = test::TuningImage(1);
+        auto image = test::DeviceTestImage(1);
         ModeRecord unused = DecodeModeRecord(image->page(4));
         unused.flagsA.inUse = false;
         EncodeModeRecord(unused, image->page(4));
@@ -168,7 +168,7 @@ class WifiLoadTuningTest : public QObject {
     }
 
     void aRefusedWriteIsReportedAndTheRecalculationMayBeRepeated() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         peer.plan = [](const ParsedRequest& request, int) {
             return request.function == kFunctionWrite ? Reaction{Fault::Refuse} : Reaction{};
         };
@@ -186,7 +186,7 @@ class WifiLoadTuningTest : public QObject {
     }
 
     void theQuestionNamesTheSensorAndItsPointAndTheWriteIsSaid() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         LoadTuningWindow& tuning = Open(fixture, peer, true);
         QVERIFY(tuning.LoadMode());
@@ -225,7 +225,7 @@ class WifiLoadTuningTest : public QObject {
     }
 
     void afterAFailedWriteThePanelsShowWhatTheDeviceHolds() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         peer.plan = [](const ParsedRequest& request, int) {
             return request.function == kFunctionWrite ? Reaction{Fault::Discard} : Reaction{};
         };

@@ -36,7 +36,7 @@ class WifiModesSheetFitTest : public QObject {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString image = dir.filePath(QStringLiteral("served.bbu"));
-        QVERIFY(test::SaveImage(*test::TuningImage(), image));
+        QVERIFY(test::SaveImage(*test::DeviceTestImage(), image));
         test::SimulateProcess simulator(image);
         QVERIFY(simulator.port() != 0);
         test::WifiFixture fixture;

@@ -57,7 +57,7 @@ class WifiParameterEditorTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        image_ = test::TuningImage();
+        image_ = test::DeviceTestImage();
         // A service record whose operator name would be markup if it were read as such.
         MutableBytes page7 = image_->page(kServicePage);
         WriteTimestamp(page7, kIdentificationChangeOffset, MakeTimestamp(5, 3, 2017, 14, 7));

@@ -90,7 +90,7 @@ class WifiServiceModeTest : public QObject {
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void theZeroAndNominalPointsLandAtTheirOffsetsInTheSimulator() {
-        const auto image = test::TuningImage(2);
+        const auto image = test::DeviceTestImage(2);
         const QString path = dir_.filePath(QStringLiteral("service.bbu"));
         QVERIFY(test::SaveImage(*image, path));
         SimulateProcess simulator(
@@ -173,7 +173,7 @@ class WifiServiceModeTest : public QObject {
         QFETCH(int, fault);
         QFETCH(bool, opens);
         QFETCH(QString, caption);
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         peer.plan = [function, fault](const ParsedRequest& request, int) {
@@ -197,7 +197,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void theSensorChoiceSkipsSensorsNotInUseAndTheRelaysGoAtOnce() {
-        auto image = test::TuningImage(1);
+        auto image = test::DeviceTestImage(1);
         ModeRecord mode = DecodeModeRecord(image->page(1));
         mode.channelCapacities = {5.0f, 0.0f, 3.0f, 4.0f};
         EncodeModeRecord(mode, image->page(1));
@@ -224,8 +224,8 @@ class WifiServiceModeTest : public QObject {
     }
 
     void aModeChangeOnTheDeviceEntersAgainWithTheNewMode() {
-        auto image = test::TuningImage(1);
-        const auto second = test::TuningImage(2);
+        auto image = test::DeviceTestImage(1);
+        const auto second = test::DeviceTestImage(2);
         std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
         NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
         block[1][0] = {9000, 19000};
@@ -247,7 +247,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void theRecalculatedNominalPointIsWritten() {
-        auto image = test::TuningImage(1);
+        auto image = test::DeviceTestImage(1);
         NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
         block[0][0] = {10000, 20000};
         EncodeNormalisationBlock(block, image->page(0));
@@ -288,7 +288,7 @@ class WifiServiceModeTest : public QObject {
 
     void aModeNotInUseShowsE13AndNoPointIsTaken() {
         for (const bool flaggedInUse : {false, true}) {
-            auto image = test::TuningImage(1);
+            auto image = test::DeviceTestImage(1);
             ModeRecord mode = DecodeModeRecord(image->page(1));
             mode.flagsA.inUse = flaggedInUse;
             mode.channelCapacities = {};
@@ -309,7 +309,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void aPointIsNotTakenWhileTheDeviceReportsAnError() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         peer.status[6] = 0x10;
         peer.status[29] = 31;
         WifiFixture fixture;
@@ -323,7 +323,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void tenFailedTicksStopTheServiceMode() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         QVERIFY(Entered(service));
@@ -343,7 +343,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void closingLeavesTheServiceModeAndLocksThePanel() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
@@ -362,7 +362,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void thePointsAskFirstNamingTheSensorAndTheCode() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         StatusRecord record;
         record.adc = {12345, 0, 0, 0};
         peer.status = EncodeStatusRecord(record);
@@ -387,7 +387,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void aLinkLostInServiceModeSaysSoAndTheNextConnectionOffersToLeaveIt() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         QVERIFY(Entered(service));
@@ -431,7 +431,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void aCloseDuringATickLeavesOnceTheTickIsThrough() {
-        FaultPeer peer(*test::TuningImage(1));
+        FaultPeer peer(*test::DeviceTestImage(1));
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);
         QVERIFY(Entered(service));

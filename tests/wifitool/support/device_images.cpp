@@ -1,37 +1,12 @@
 #include "tests/wifitool/support/device_images.h"
-#include "tests/qtui/support/cli_run.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include "model/data_file.h"
-#include "model/mode_record.h"
-#include "model/normalisation_block.h"
-#include "tests/wifitool/support/simulate_process.h"
-#include "tools/sample/sample_generator.h"
+#include "tests/qtui/support/cli_run.h"
+#include "tests/qtui/support/file_contents.h"
 
 namespace kovl::test {
-
-std::unique_ptr<RecorderImage> TuningImage(int mode) {
-    auto image = NewSampleImage({3, false});
-    MutableBytes page = image->page(ModePage(mode));
-    ModeRecord record = DecodeModeRecord(page);
-    record.craneCapacity = 20.0f;
-    record.channelCapacities = {5.0f, 5.0f, 0.0f, 4.0f};
-    record.pairCapacities = {10.0f, 0.0f};
-    record.channelAlone = {0, 0, 0, 1};
-    record.flagsA.winch1IsPair = true;
-    record.flagsA.winch2IsPair = false;
-    record.flagsA.inUse = true;
-    EncodeModeRecord(record, page);
-    NormalisationBlock block{};
-    for (std::size_t m = 0; m < 4; ++m)
-        for (std::size_t s = 0; s < 4; ++s)
-            block[m][s] = {static_cast<std::int16_t>(8000 + 100 * s),
-                           static_cast<std::int16_t>(16000 + 100 * s)};
-    EncodeNormalisationBlock(block, image->page(kNormalisationPage));
-    return image;
-}
 
 QByteArray Bytes(const RecorderImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes.data()),
@@ -48,8 +23,7 @@ QByteArray ReadServedImage(quint16 port, const QString& path) {
                 QStringLiteral("--port"), QString::number(port), QStringLiteral("-o"), path});
     if (run.exitCode != 0)
         return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadAll(path);
 }
 
 QStringList Differences(const QByteArray& before, const QByteArray& after) {

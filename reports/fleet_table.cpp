@@ -1,6 +1,7 @@
 #include "reports/fleet_table.h"
 
 #include "reports/csv_table.h"
+#include "reports/json_null.h"
 #include "reports/report_fragments.h"
 
 namespace kovl {
@@ -8,13 +9,6 @@ namespace {
 
 std::string Number(const std::optional<double>& value, const LocaleFormat& locale) {
     return value ? FormatFixed(*value, 1, locale) : std::string();
-}
-
-nlohmann::ordered_json OrNull(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json OrNull(const std::optional<std::string>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
 // The columns that hold texts from the image or the file system rather than numbers.
@@ -72,29 +66,26 @@ nlohmann::ordered_json FleetJson(const std::vector<FleetRow>& rows) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const FleetRow& row : rows) {
         nlohmann::ordered_json item;
+        // A refused file knows only its name and its message.
         const bool read = !row.error;
-        const auto text = [read](const std::string& value) {
-            return read ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
-        };
-        const auto count = [read](std::uint32_t value) {
+        const auto known = [read](const auto& value) {
             return read ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
         };
         item["file"] = row.file;
-        item["craneType"] = text(row.craneType);
-        item["craneSerial"] = text(row.craneSerial);
-        item["owner"] = text(row.owner);
-        item["recorderSerial"] = text(row.recorderSerial);
-        item["dateOfReading"] = text(row.dateOfReading);
-        item["cycles"] = count(row.cycles);
-        item["limiterTrips"] = count(row.limiterTrips);
-        item["totalLoad"] =
-            read ? nlohmann::ordered_json(row.totalLoad) : nlohmann::ordered_json(nullptr);
-        item["craneGroup"] = text(row.craneGroup);
+        item["craneType"] = known(row.craneType);
+        item["craneSerial"] = known(row.craneSerial);
+        item["owner"] = known(row.owner);
+        item["recorderSerial"] = known(row.recorderSerial);
+        item["dateOfReading"] = known(row.dateOfReading);
+        item["cycles"] = known(row.cycles);
+        item["limiterTrips"] = known(row.limiterTrips);
+        item["totalLoad"] = known(row.totalLoad);
+        item["craneGroup"] = known(row.craneGroup);
         item["craneUsedPercent"] = OrNull(row.craneUsedPercent);
         item["craneYearsLeft"] = OrNull(row.craneYearsLeft);
         item["worst"] = OrNull(row.worst);
         item["worstUsedPercent"] = OrNull(row.worstUsedPercent);
-        item["state"] = text(row.state);
+        item["state"] = known(row.state);
         item["error"] = OrNull(row.error);
         array.push_back(std::move(item));
     }

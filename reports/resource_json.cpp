@@ -1,13 +1,8 @@
 #include "reports/resource_json.h"
 
+#include "reports/json_null.h"
+
 namespace kovl {
-namespace {
-
-template <class T> nlohmann::ordered_json OrNull(const std::optional<T>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-} // namespace
 
 nlohmann::ordered_json ResourceToJson(const ResourceAssessment& a) {
     nlohmann::ordered_json json;

@@ -5,9 +5,9 @@
 // and the run ends within its bound of time.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "fuzz/faulty_devices.h"
+#include "fuzz/read_target.h"
 #include "protocol/reading_device_runs.h"
 #include "protocol/surplus_input.h"
 
@@ -31,15 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FaultyReadingDevice device(script);
     FillPattern(device.image(), seed);
 
-    auto target = std::make_unique<RecorderImage>();
-    FillPattern(*target, static_cast<std::uint8_t>(seed + 1));
-    const auto before = std::make_unique<RecorderImage>(*target);
-
-    const Status run = ReadingDeviceReadRun(device.client(), *target);
-    if (run)
-        KOVL_FUZZ_CHECK(target->bytes == device.image().bytes);
-    else
-        KOVL_FUZZ_CHECK(target->bytes == before->bytes);
+    ReadTarget target(seed);
+    const Status run = ReadingDeviceReadRun(device.client(), target.image());
+    target.CheckOutcome(run, device.image());
     KOVL_FUZZ_CHECK(device.clock().Now() <= kMostPerRequest * kMostRequests);
     return 0;
 }

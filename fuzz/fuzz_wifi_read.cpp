@@ -6,9 +6,9 @@
 // read ends within its bound of time.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "fuzz/faulty_devices.h"
+#include "fuzz/read_target.h"
 #include "protocol/image_transfer.h"
 #include "protocol/surplus_input.h"
 
@@ -35,15 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FaultyWifiDevice device(script);
     FillPattern(device.image(), seed);
 
-    auto target = std::make_unique<RecorderImage>();
-    FillPattern(*target, static_cast<std::uint8_t>(seed + 1));
-    const auto before = std::make_unique<RecorderImage>(*target);
-
-    const Status read = ReadWholeImage(device.client(), *target, options);
-    if (read)
-        KOVL_FUZZ_CHECK(target->bytes == device.image().bytes);
-    else
-        KOVL_FUZZ_CHECK(target->bytes == before->bytes);
+    ReadTarget target(seed);
+    const Status read = ReadWholeImage(device.client(), target.image(), options);
+    target.CheckOutcome(read, device.image());
     const auto requests = 1 + kPageCount * (options.maxRepeats + 1);
     KOVL_FUZZ_CHECK(device.clock().Now() <= kMostPerRequest * requests);
     return 0;

@@ -11,22 +11,17 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include <memory>
-
-#include "tools/sample/sample_generator.h"
+#include "bench/qt/full_sample.h"
 #include "workstation/pages/statistics_page.h"
 #include "workstation/session_model.h"
 
 namespace {
 
 void RefreshShownPage(benchmark::State& state, int bandWidth) {
-    const auto image = kovl::NewSampleImage({7, true});
     kovl::SessionModel session{kovl::LocaleFormat{}};
     session.SetBandWidths(bandWidth, bandWidth, bandWidth);
-    if (!session.LoadBytes(image->all(), false)) {
-        state.SkipWithError("the sample does not load");
+    if (!kovl::bench::LoadFullSample(session, state))
         return;
-    }
     kovl::StatisticsPage page(session);
     page.resize(1100, 800);
     page.ApplyMonitoringSwitches(true, true);
@@ -52,12 +47,9 @@ BENCHMARK(BM_StatisticsPageRefreshBand1)->Unit(benchmark::kMillisecond);
 
 // A decoding while the page is not shown: its tables and the charts' data, nothing drawn.
 void BM_StatisticsPageRefreshHidden(benchmark::State& state) {
-    const auto image = kovl::NewSampleImage({7, true});
     kovl::SessionModel session{kovl::LocaleFormat{}};
-    if (!session.LoadBytes(image->all(), false)) {
-        state.SkipWithError("the sample does not load");
+    if (!kovl::bench::LoadFullSample(session, state))
         return;
-    }
     kovl::StatisticsPage page(session);
     page.resize(1100, 800);
     page.ApplyMonitoringSwitches(true, true);
@@ -74,12 +66,9 @@ BENCHMARK(BM_StatisticsPageRefreshHidden)->Unit(benchmark::kMillisecond);
 // its chart followed up and painted once. Each iteration takes a new page in the same window;
 // the process's own first-time costs (fonts) fall on the first iteration only.
 void BM_StatisticsPageFirstDisplay(benchmark::State& state) {
-    const auto image = kovl::NewSampleImage({7, true});
     kovl::SessionModel session{kovl::LocaleFormat{}};
-    if (!session.LoadBytes(image->all(), false)) {
-        state.SkipWithError("the sample does not load");
+    if (!kovl::bench::LoadFullSample(session, state))
         return;
-    }
     QTabWidget window;
     window.addTab(new QLabel(QStringLiteral("Главная")), QStringLiteral("Главная"));
     window.resize(1100, 800);

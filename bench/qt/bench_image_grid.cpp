@@ -7,9 +7,7 @@
 
 #include <malloc.h>
 
-#include <memory>
-
-#include "tools/sample/sample_generator.h"
+#include "bench/qt/full_sample.h"
 #include "workstation/pages/image_grid_page.h"
 #include "workstation/session_model.h"
 
@@ -21,12 +19,9 @@ std::size_t HeapInUse() {
 }
 
 void BM_ImageGridFillAndFirstPaint(benchmark::State& state) {
-    const auto image = kovl::NewSampleImage({7, true});
     kovl::SessionModel session{kovl::LocaleFormat{}};
-    if (!session.LoadBytes(image->all(), false)) {
-        state.SkipWithError("the sample does not load");
+    if (!kovl::bench::LoadFullSample(session, state))
         return;
-    }
     const std::size_t beforePage = HeapInUse();
     kovl::ImageGridPage page(session);
     page.resize(1000, 700);

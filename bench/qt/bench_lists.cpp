@@ -7,8 +7,8 @@
 #include <QPixmap>
 
 #include "analysis/operational_lists.h"
+#include "bench/qt/full_sample.h"
 #include "model/operation_log.h"
-#include "tools/sample/sample_generator.h"
 #include "workstation/pages/operational_page.h"
 #include "workstation/session_model.h"
 
@@ -16,18 +16,11 @@ namespace {
 
 using namespace kovl;
 
-const RecorderImage& FullImage() {
-    static const RecorderImage image = GenerateSampleImage({7, true});
-    return image;
-}
-
 void RebuildOperationalLists(benchmark::State& state) {
-    const RecorderImage& image = FullImage();
+    const RecorderImage& image = bench::FullSample();
     SessionModel session{LocaleFormat{}};
-    if (!session.LoadBytes(image.all(), false)) {
-        state.SkipWithError("the sample does not load");
+    if (!bench::LoadFullSample(session, state))
         return;
-    }
     Results& results = session.results();
     OperationalPage page(session);
     page.resize(1000, 700);

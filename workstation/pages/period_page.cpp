@@ -260,20 +260,27 @@ PeriodFieldTexts PeriodPage::FieldTexts() const {
             dateText(dateEdit2_)};
 }
 
-void PeriodPage::ProduceProtocol5() {
+std::optional<PeriodPage::Protocol5Request> PeriodPage::AskProtocol5() {
     const Results& results = session_.results();
     if (!results.valid)
-        return;
+        return std::nullopt;
     const ReportContext context{
         results, session_.image(),  specialist_ ? specialist_() : SpecialistInfo{},
         "KOVL",  session_.locale(), shown_ ? &view_ : nullptr};
     const std::optional<QString> entered = CurrentPrompt().AskText(
         this, QString(), Q(kRowLimitPrompt), Q(ProposedProtocol5RowLimit(context)));
     if (!entered)
+        return std::nullopt;
+    return Protocol5Request{context, ParseRowLimit(Utf8(*entered))};
+}
+
+void PeriodPage::ProduceProtocol5() {
+    const std::optional<Protocol5Request> request = AskProtocol5();
+    if (!request)
         return;
-    const int rowLimit = ParseRowLimit(Utf8(*entered));
     const std::filesystem::path file = Protocol5FilePath(ToPath(programFolder_));
-    if (const Outcome<Document> document = RunDocument(FieldTexts(), context, rowLimit, file);
+    if (const Outcome<Document> document =
+            RunDocument(FieldTexts(), request->context, request->rowLimit, file);
         !document) {
         ShowFailure(this, Q(document.message()));
         return;
@@ -285,17 +292,10 @@ void PeriodPage::ProduceProtocol5() {
 }
 
 std::optional<Document> PeriodPage::BuildProtocol5Document() {
-    const Results& results = session_.results();
-    if (!results.valid)
+    const std::optional<Protocol5Request> request = AskProtocol5();
+    if (!request)
         return std::nullopt;
-    const ReportContext context{
-        results, session_.image(),  specialist_ ? specialist_() : SpecialistInfo{},
-        "KOVL",  session_.locale(), shown_ ? &view_ : nullptr};
-    const std::optional<QString> entered = CurrentPrompt().AskText(
-        this, QString(), Q(kRowLimitPrompt), Q(ProposedProtocol5RowLimit(context)));
-    if (!entered)
-        return std::nullopt;
-    return BuildDocument(FieldTexts(), context, ParseRowLimit(Utf8(*entered)));
+    return BuildDocument(FieldTexts(), request->context, request->rowLimit);
 }
 
 void PeriodPage::SaveProtocol5Pdf() {

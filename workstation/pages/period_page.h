@@ -69,6 +69,13 @@ class PeriodPage : public QWidget {
     void RequestViewer(int row);
     void ShowTotals();
     void ClearView();
+    // What protocol No 5 is made of and the row limit the user entered; nothing without a
+    // reading or when the user cancels.
+    struct Protocol5Request {
+        ReportContext context;
+        int rowLimit;
+    };
+    std::optional<Protocol5Request> AskProtocol5();
     std::optional<Document> BuildProtocol5Document();
 
     SessionModel& session_;

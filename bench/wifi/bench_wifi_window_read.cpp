@@ -15,10 +15,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <unistd.h>
 
 #include "bench/support/floor_read.h"
@@ -26,7 +24,7 @@
 #include "model/ini_file.h"
 #include "model/recorder_image.h"
 #include "qtui/access_code.h"
-#include "qtui/prompt.h"
+#include "tests/qtui/support/scripted_prompt.h"
 #include "wifitool/main_window.h"
 
 namespace {
@@ -37,35 +35,6 @@ using kovl::bench::Seconds;
 kovl::bench::SimulatorProcess g_server;
 const QString kCode = QStringLiteral("bench");
 
-// Answers the name and the code; says nothing else.
-class BenchPrompt final : public kovl::Prompt {
-  public:
-    std::deque<QString> texts;
-    int messages = 0;
-    void ShowMessage(QWidget*, const QString& text) override {
-        ++messages;
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    }
-    bool Confirm(QWidget*, const QString&) override { return true; }
-    std::optional<QString> AskText(QWidget*, const QString&, const QString&,
-                                   const QString&) override {
-        if (texts.empty())
-            return std::nullopt;
-        QString text = texts.front();
-        texts.pop_front();
-        return text;
-    }
-    std::optional<QString> AskOpenFile(QWidget*, const QString&, const QString&,
-                                       const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> AskSaveFile(QWidget*, const QString&, const QString&, const QString&,
-                                       const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool AskPrinter(QWidget*, QPrinter&) override { return false; }
-};
-
 void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     QTemporaryDir folder;
     const std::filesystem::path executable =
@@ -73,8 +42,11 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     kovl::IniFile ini;
     ini.WriteString("Main", "ServiceCode", kovl::NewServiceCodeHash(kCode).toStdString());
     (void)ini.Save(executable.parent_path() / "KOVL_WIFI.INI");
-    BenchPrompt prompt;
-    kovl::SetPrompt(&prompt);
+    // Answers the name and the code; what the window says goes to the error output.
+    kovl::test::ScriptedPrompt prompt;
+    prompt.onMessage = [](QWidget*, const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    };
     kovl::WifiMainWindow window(executable);
     window.show();
     window.UseAddress(QStringLiteral("127.0.0.1"), g_server.port);
@@ -83,7 +55,6 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
     const int fd = kovl::bench::ConnectLoopback(g_server.port);
     if (fd < 0 || !window.session().authorised()) {
         state.SkipWithError("no simulator");
-        kovl::SetPrompt(nullptr);
         return;
     }
     auto floorImage = std::make_unique<kovl::RecorderImage>();
@@ -117,7 +88,6 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
         // A new file name each minute only: the same one is replaced, which is what a user sees.
     }
     ::close(fd);
-    kovl::SetPrompt(nullptr);
     kovl::bench::SetFloorCounters(state, floorSeconds, readSeconds);
 }
 BENCHMARK(BM_WindowReadAgainstItsFloor)

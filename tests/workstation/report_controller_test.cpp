@@ -46,36 +46,6 @@ QString Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Sends the print dialog's answer "PDF into `path`", so a confirmed print can be checked.
-class PdfPrompt final : public kovl::Prompt {
-  public:
-    explicit PdfPrompt(QString path) : path_(std::move(path)) { kovl::SetPrompt(this); }
-    ~PdfPrompt() override { kovl::SetPrompt(nullptr); }
-    QStringList messages;
-    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    std::optional<QString> AskText(QWidget*, const QString&, const QString&,
-                                   const QString&) override {
-        return QStringLiteral("3");
-    }
-    std::optional<QString> AskOpenFile(QWidget*, const QString&, const QString&,
-                                       const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> AskSaveFile(QWidget*, const QString&, const QString&, const QString&,
-                                       const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool AskPrinter(QWidget*, QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return true;
-    }
-
-  private:
-    QString path_;
-};
-
 } // namespace
 
 // The documents take the conventions the window's session was given; anything but the system's
@@ -370,7 +340,10 @@ class ReportControllerTest : public QObject {
 
     void confirmedPrintRendersTheDocument() {
         const QString pdf = folder_.filePath(QStringLiteral("printed.pdf"));
-        PdfPrompt prompt(pdf);
+        kovl::test::ScriptedPrompt prompt;
+        prompt.texts.push_back(QStringLiteral("3"));
+        prompt.printerAnswer = true;
+        prompt.printToPdf = pdf;
         Item(QStringLiteral("MenuItem21"))->trigger();
         QVERIFY(prompt.messages.isEmpty());
         const QByteArray bytes = ReadAll(pdf);

@@ -4,6 +4,7 @@
 // unused) and, for every mode and sensor, the zero point 8000 + 100 x sensor and the nominal
 // point 16000 + 100 x sensor.
 
+#include <algorithm>
 #include <memory>
 
 #include "model/mode_record.h"
@@ -31,6 +32,18 @@ inline std::unique_ptr<RecorderImage> DeviceTestImage(int mode = 1) {
             block[m][s] = {static_cast<std::int16_t>(8000 + 100 * s),
                            static_cast<std::int16_t>(16000 + 100 * s)};
     EncodeNormalisationBlock(block, image->page(kNormalisationPage));
+    return image;
+}
+
+// A device whose mode changes from 1 to 2 while it is in service mode: mode 2 set up as mode 1,
+// and sensor 1 of mode 2 at the zero point 9000 and the nominal point 19000.
+inline std::unique_ptr<RecorderImage> ModeChangeImage() {
+    auto image = DeviceTestImage(1);
+    const auto second = DeviceTestImage(2);
+    std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
+    NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
+    block[1][0] = {9000, 19000};
+    EncodeNormalisationBlock(block, image->page(0));
     return image;
 }
 

@@ -174,13 +174,7 @@ TEST(DeviceServiceMode, TheSensorChoiceSkipsSensorsNotInUseAndTheRelaysGoAtOnce)
 }
 
 TEST(DeviceServiceMode, AModeChangeOnTheDeviceEntersAgainWithTheNewMode) {
-    auto image = test::DeviceTestImage(1);
-    const auto second = test::DeviceTestImage(2);
-    std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
-    NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
-    block[1][0] = {9000, 19000};
-    EncodeNormalisationBlock(block, image->page(0));
-    ServiceBench s(std::move(image));
+    ServiceBench s(test::ModeChangeImage());
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(s.Tick());
     EXPECT_EQ(s.service.state().SelectedPoints().zero, 8000);

@@ -224,12 +224,7 @@ class WifiServiceModeTest : public QObject {
     }
 
     void aModeChangeOnTheDeviceEntersAgainWithTheNewMode() {
-        auto image = test::DeviceTestImage(1);
-        const auto second = test::DeviceTestImage(2);
-        std::copy(second->page(2).begin(), second->page(2).end(), image->page(2).begin());
-        NormalisationBlock block = DecodeNormalisationBlock(image->page(0));
-        block[1][0] = {9000, 19000};
-        EncodeNormalisationBlock(block, image->page(0));
+        auto image = test::ModeChangeImage();
         FaultPeer peer(*image);
         WifiFixture fixture;
         ServiceModeWindow& service = Prepare(fixture, peer);

@@ -6,7 +6,6 @@
 // process and so for every kovl-cli it starts.
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
+#include "tests/workstation/support/documents_test_main.h"
 #include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
@@ -267,16 +267,8 @@ class ReportCliAgreementTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir temp;
-    if (!temp.isValid())
-        return 1;
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    qputenv("LC_ALL", "ru_RU.UTF-8");
-    if (qEnvironmentVariableIsEmpty("KOVL_OPEN_COMMAND"))
-        qputenv("KOVL_OPEN_COMMAND", "true");
-    QApplication app(argc, argv);
-    ReportCliAgreementTest test;
-    return QTest::qExec(&test, argc, argv);
+    return kovl::test::RunDocumentsTest<ReportCliAgreementTest>(argc, argv,
+                                                                kovl::test::TestLocale::Russian);
 }
 
 #include "report_cli_agreement_test.moc"

@@ -4,7 +4,6 @@
 // main() points TMPDIR at a fresh folder before the application starts, so the temporary
 // document ($temp$.html) of these tests never lands in the real temporary folder.
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -28,6 +27,7 @@
 #include "reports/report_lines.h"
 #include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
+#include "tests/workstation/support/documents_test_main.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/report_controller.h"
 
@@ -386,15 +386,7 @@ class ReportControllerTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir temp;
-    if (!temp.isValid())
-        return 1;
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    if (qEnvironmentVariableIsEmpty("KOVL_OPEN_COMMAND"))
-        qputenv("KOVL_OPEN_COMMAND", "true");
-    QApplication app(argc, argv);
-    ReportControllerTest test;
-    return QTest::qExec(&test, argc, argv);
+    return kovl::test::RunDocumentsTest<ReportControllerTest>(argc, argv);
 }
 
 #include "report_controller_test.moc"

@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +27,7 @@
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tests/reports/csv_reader.h"
+#include "tests/workstation/support/documents_test_main.h"
 #include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/main_window.h"
@@ -227,16 +227,8 @@ class WindowExportsTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir temp;
-    if (!temp.isValid())
-        return 1;
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    qputenv("LC_ALL", "ru_RU.UTF-8");
-    if (qEnvironmentVariableIsEmpty("KOVL_OPEN_COMMAND"))
-        qputenv("KOVL_OPEN_COMMAND", "true");
-    QApplication app(argc, argv);
-    WindowExportsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return kovl::test::RunDocumentsTest<WindowExportsTest>(argc, argv,
+                                                           kovl::test::TestLocale::Russian);
 }
 
 #include "window_exports_test.moc"

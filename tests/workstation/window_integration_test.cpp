@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -17,6 +16,7 @@
 #include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
+#include "tests/workstation/support/documents_test_main.h"
 #include "tests/workstation/support/program_folder.h"
 #include "workstation/command_line.h"
 #include "workstation/dialogs/installer_dialog.h"
@@ -165,12 +165,7 @@ class WindowIntegrationTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    // Documents go to the temporary folder: keep them out of the real one.
-    QTemporaryDir temporary;
-    qputenv("TMPDIR", temporary.path().toUtf8());
-    QApplication application(argc, argv);
-    WindowIntegrationTest test;
-    return QTest::qExec(&test, argc, argv);
+    return kovl::test::RunDocumentsTest<WindowIntegrationTest>(argc, argv);
 }
 
 #include "window_integration_test.moc"

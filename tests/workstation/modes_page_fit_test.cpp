@@ -35,8 +35,7 @@ class ModesPageFitTest : public QObject {
   private slots:
     void theServiceViewFitsALaptop() {
         test::ProgramFolder program;
-        program.HoldUserFolders();
-        const QString sample = program.WriteSample(QStringLiteral("sample.bbu"));
+        const QString sample = program.PrepareWithSample();
         QVERIFY(!sample.isEmpty());
         test::ScriptedPrompt prompt;
         MainWindow window(ParseCommandLine({QStringLiteral("/Vrirwze")}), program.Executable());

@@ -102,9 +102,7 @@ class ReadingDeviceWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(folder_.valid());
-        folder_.HoldUserFolders();
-        sample_ = Sample("sample.bbu", 1);
+        sample_ = folder_.PrepareWithSample();
         QVERIFY(!sample_.isEmpty());
     }
 

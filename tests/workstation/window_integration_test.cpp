@@ -41,9 +41,7 @@ class WindowIntegrationTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(folder_.valid());
-        folder_.HoldUserFolders();
-        sample_ = folder_.WriteSample(QStringLiteral("sample.bbu"));
+        sample_ = folder_.PrepareWithSample();
         QVERIFY(!sample_.isEmpty());
     }
 

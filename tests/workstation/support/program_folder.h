@@ -38,6 +38,15 @@ class ProgramFolder {
         qputenv("XDG_CONFIG_HOME", FilePath(QStringLiteral("config")).toUtf8());
     }
 
+    // The usual start of a window test: the per-user folders below this folder and the sample
+    // (seed 1) as "sample.bbu"; its path, empty when the folder or the file could not be made.
+    QString PrepareWithSample() const {
+        if (!valid())
+            return {};
+        HoldUserFolders();
+        return WriteSample(QStringLiteral("sample.bbu"));
+    }
+
     // `image` saved as the data file `name`; its path, empty when it could not be saved.
     QString WriteImage(const QString& name, const RecorderImage& image) const {
         const QString path = FilePath(name);

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 extern char** environ;
 
@@ -59,6 +62,19 @@ void StopSimulator(const SimulatorProcess& simulator) {
     ::kill(simulator.pid, SIGTERM);
     int status = 0;
     ::waitpid(simulator.pid, &status, 0);
+}
+
+int RunBenchmarksAgainstSimulator(int argc, char** argv, SimulatorProcess& server) {
+    server = StartSimulator();
+    if (server.pid <= 0) {
+        std::fprintf(stderr, "kovl-cli simulate did not start\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    StopSimulator(server);
+    return 0;
 }
 
 int ConnectLoopback(int port) {

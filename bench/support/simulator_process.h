@@ -15,6 +15,10 @@ struct SimulatorProcess {
 SimulatorProcess StartSimulator();
 void StopSimulator(const SimulatorProcess& simulator);
 
+// Starts the simulator into `server`, runs the program's benchmarks against it and stops it;
+// the exit status of main(), 1 when the simulator did not start.
+int RunBenchmarksAgainstSimulator(int argc, char** argv, SimulatorProcess& server);
+
 // A blocking loopback connection without Nagle's delay; -1 on failure.
 int ConnectLoopback(int port);
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -70,14 +69,5 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
-    g_server = kovl::bench::StartSimulator();
-    if (g_server.pid <= 0) {
-        std::fprintf(stderr, "kovl-cli simulate did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kovl::bench::StopSimulator(g_server);
-    return 0;
+    return kovl::bench::RunBenchmarksAgainstSimulator(argc, argv, g_server);
 }

@@ -104,14 +104,5 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("KOVL_OPEN_COMMAND"))
         qputenv("KOVL_OPEN_COMMAND", "true");
     QApplication application(argc, argv);
-    g_server = kovl::bench::StartSimulator();
-    if (g_server.pid <= 0) {
-        std::fprintf(stderr, "kovl-cli simulate did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kovl::bench::StopSimulator(g_server);
-    return 0;
+    return kovl::bench::RunBenchmarksAgainstSimulator(argc, argv, g_server);
 }

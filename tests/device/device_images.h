@@ -47,6 +47,17 @@ inline std::unique_ptr<RecorderImage> ModeChangeImage() {
     return image;
 }
 
+// Mode 1 without a channel (every capacity 0), flagged in use or not: a mode the service mode
+// cannot work in.
+inline std::unique_ptr<RecorderImage> ModeWithoutChannelsImage(bool flaggedInUse) {
+    auto image = DeviceTestImage(1);
+    ModeRecord mode = DecodeModeRecord(image->page(1));
+    mode.flagsA.inUse = flaggedInUse;
+    mode.channelCapacities = {};
+    EncodeModeRecord(mode, image->page(1));
+    return image;
+}
+
 inline NormalisationPair PointsIn(const RecorderImage& image, int mode, int sensor) {
     return DecodeNormalisationBlock(image.page(
         kNormalisationPage))[static_cast<std::size_t>(mode - 1)][static_cast<std::size_t>(sensor)];

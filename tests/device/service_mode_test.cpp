@@ -210,12 +210,7 @@ TEST(DeviceServiceMode, TheRecalculatedNominalPointIsWritten) {
 
 TEST(DeviceServiceMode, AModeNotInUseShowsE13AndAnErrorHoldsAPointBack) {
     for (const bool flaggedInUse : {false, true}) {
-        auto image = test::DeviceTestImage(1);
-        ModeRecord mode = DecodeModeRecord(image->page(1));
-        mode.flagsA.inUse = flaggedInUse;
-        mode.channelCapacities = {};
-        EncodeModeRecord(mode, image->page(1));
-        ServiceBench s(std::move(image));
+        ServiceBench s(test::ModeWithoutChannelsImage(flaggedInUse));
         ASSERT_TRUE(s.Open());
         EXPECT_EQ(s.service.state().live == kServiceModeNotInUseText, !flaggedInUse);
         EXPECT_TRUE(s.service.ticking());

@@ -283,11 +283,7 @@ class WifiServiceModeTest : public QObject {
 
     void aModeNotInUseShowsE13AndNoPointIsTaken() {
         for (const bool flaggedInUse : {false, true}) {
-            auto image = test::DeviceTestImage(1);
-            ModeRecord mode = DecodeModeRecord(image->page(1));
-            mode.flagsA.inUse = flaggedInUse;
-            mode.channelCapacities = {};
-            EncodeModeRecord(mode, image->page(1));
+            auto image = test::ModeWithoutChannelsImage(flaggedInUse);
             FaultPeer peer(*image);
             WifiFixture fixture;
             ServiceModeWindow& service = Prepare(fixture, peer);

@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 
+#include "bench/support/floor_timing.h"
 #include "model/data_file.h"
 #include "protocol/qt/serial_reading_device.h"
 #include "protocol/reading_device_header.h"
@@ -71,7 +71,8 @@ void BM_ReadingDeviceReadRunOverPty(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingDeviceReadRunOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-using Clock = std::chrono::steady_clock;
+using kovl::bench::Clock;
+using kovl::bench::Seconds;
 
 // The terminal, raw, for the bare client.
 int OpenRaw(const std::string& port) {
@@ -130,10 +131,6 @@ bool BareWrite(int fd, const kovl::RecorderImage& image) {
     return true;
 }
 
-double Seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
-
 // `bare` then `run`, each iteration; the manual time is the run's.
 template <class Bare, class Run>
 void AgainstTheFloor(benchmark::State& state, std::uint32_t seed, Bare bare, Run run) {
@@ -171,10 +168,7 @@ void AgainstTheFloor(benchmark::State& state, std::uint32_t seed, Bare bare, Run
     ::close(fd);
     emulator.Stop();
     std::filesystem::remove(served);
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
-    state.counters["run_ms"] = 1000 * runSeconds / iterations;
-    state.counters["ratio"] = floorSeconds > 0 ? runSeconds / floorSeconds : 0;
+    kovl::bench::SetFloorCounters(state, floorSeconds, "run", runSeconds);
 }
 
 void BM_ReadingDeviceReadRunAgainstItsFloor(benchmark::State& state) {

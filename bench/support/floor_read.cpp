@@ -1,10 +1,9 @@
 #include "bench/support/floor_read.h"
 
-#include <benchmark/benchmark.h>
-
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,8 +33,8 @@ bool Exchange(int fd, const RequestHeader& header, std::uint8_t* reply, std::siz
 // Exactly `duration`: a sleep of the system overshoots by a tenth of a millisecond or more, which
 // over 746 pauses would lift the floor.
 void PreciseWait(Milliseconds duration) {
-    const auto deadline = Clock::now() + duration;
-    while (Clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) {
     }
 }
 
@@ -55,17 +54,6 @@ bool BareRead(int fd, RecorderImage& image) {
         PreciseWait(kPauseBetweenPages);
     }
     return true;
-}
-
-double Seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
-
-void SetFloorCounters(benchmark::State& state, double floorSeconds, double readSeconds) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1000 * floorSeconds / iterations;
-    state.counters["read_ms"] = 1000 * readSeconds / iterations;
-    state.counters["ratio"] = floorSeconds > 0 ? readSeconds / floorSeconds : 0;
 }
 
 } // namespace kovl::bench

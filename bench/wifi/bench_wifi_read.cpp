@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bench/support/floor_read.h"
+#include "bench/support/floor_timing.h"
 #include "bench/support/simulator_process.h"
 #include "model/recorder_image.h"
 #include "protocol/image_transfer.h"
@@ -55,7 +56,7 @@ void BM_WholeImageReadAgainstItsFloor(benchmark::State& state) {
     ::close(fd);
     if (image->bytes != floorImage->bytes)
         state.SkipWithError("the two reads differ");
-    kovl::bench::SetFloorCounters(state, floorSeconds, readSeconds);
+    kovl::bench::SetFloorCounters(state, floorSeconds, "read", readSeconds);
 }
 BENCHMARK(BM_WholeImageReadAgainstItsFloor)
     ->UseManualTime()

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench/support/floor_read.h"
+#include "bench/support/floor_timing.h"
 #include "bench/support/simulator_process.h"
 #include "model/ini_file.h"
 #include "model/recorder_image.h"
@@ -88,7 +89,7 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
         // A new file name each minute only: the same one is replaced, which is what a user sees.
     }
     ::close(fd);
-    kovl::bench::SetFloorCounters(state, floorSeconds, readSeconds);
+    kovl::bench::SetFloorCounters(state, floorSeconds, "read", readSeconds);
 }
 BENCHMARK(BM_WindowReadAgainstItsFloor)
     ->UseManualTime()

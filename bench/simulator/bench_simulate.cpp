@@ -60,17 +60,6 @@ bool StartFloorServer() {
     return true;
 }
 
-bool ReadExactly(int fd, std::uint8_t* into, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::recv(fd, into + got, count - got, 0);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void ReadPages(benchmark::State& state, int port, bool checkCrc) {
     const int fd = kovl::bench::ConnectLoopback(port);
     if (fd < 0) {
@@ -82,9 +71,7 @@ void ReadPages(benchmark::State& state, int port, bool checkCrc) {
     for (auto _ : state) {
         const auto request =
             kovl::ReadWholeImagePageRequest(static_cast<std::uint16_t>(page++ % kovl::kPageCount));
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
-                static_cast<ssize_t>(request.size()) ||
-            !ReadExactly(fd, reply, sizeof reply)) {
+        if (!kovl::bench::Exchange(fd, request, reply, sizeof reply)) {
             state.SkipWithError("the server stopped answering");
             break;
         }

@@ -1,12 +1,11 @@
 #include "bench/support/floor_read.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 
+#include "bench/support/simulator_process.h"
 #include "model/recorder_image.h"
 #include "protocol/image_transfer.h"
 #include "protocol/replies.h"
@@ -15,20 +14,6 @@
 namespace kovl::bench {
 
 namespace {
-
-bool Exchange(int fd, const RequestHeader& header, std::uint8_t* reply, std::size_t size) {
-    if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(header.size()))
-        return false;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::recv(fd, reply + got, size - got, 0);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Exactly `duration`: a sleep of the system overshoots by a tenth of a millisecond or more, which
 // over 746 pauses would lift the floor.

@@ -94,4 +94,18 @@ int ConnectLoopback(int port) {
     return fd;
 }
 
+bool Exchange(int fd, const RequestHeader& header, std::uint8_t* reply, std::size_t size) {
+    if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(header.size()))
+        return false;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::recv(fd, reply + got, size - got, 0);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace kovl::bench

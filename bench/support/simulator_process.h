@@ -3,6 +3,11 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
+
+#include "protocol/request_frames.h"
+
 namespace kovl::bench {
 
 struct SimulatorProcess {
@@ -21,5 +26,9 @@ int RunBenchmarksAgainstSimulator(int argc, char** argv, SimulatorProcess& serve
 
 // A blocking loopback connection without Nagle's delay; -1 on failure.
 int ConnectLoopback(int port);
+
+// Sends `header` on the connection and reads exactly `size` bytes of reply into `reply`; false
+// when the connection ends first.
+bool Exchange(int fd, const RequestHeader& header, std::uint8_t* reply, std::size_t size);
 
 } // namespace kovl::bench

@@ -17,6 +17,7 @@
 
 #include "model/data_file.h"
 #include "model/recorder_image.h"
+#include "qtui/text_conversion.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
@@ -26,10 +27,6 @@
 using namespace kovl;
 
 namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 using test::Find;
 
@@ -59,7 +56,9 @@ class DataFileRefusalTest : public QObject {
     QString samplePath_, cutPath_;
     RecorderImage sample_;
 
-    std::filesystem::path Executable() const { return P(dir_->filePath(QStringLiteral("KOVL"))); }
+    std::filesystem::path Executable() const {
+        return ToPath(dir_->filePath(QStringLiteral("KOVL")));
+    }
 
     // What the window shows of the sample, which a refused file must leave as it is.
     struct Shown {
@@ -90,7 +89,7 @@ class DataFileRefusalTest : public QObject {
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         samplePath_ = dir_->filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(P(samplePath_), sample_));
+        QVERIFY(SaveDataFile(ToPath(samplePath_), sample_));
         // The first page of another recorder's file: its version bytes pass the check.
         const RecorderImage other = GenerateSampleImage({2, false});
         QVERIFY(!std::equal(other.bytes.begin(), other.bytes.begin() + kPageSize,

@@ -25,6 +25,7 @@
 
 #include "analysis/fleet.h"
 #include "model/data_file.h"
+#include "qtui/text_conversion.h"
 #include "reports/fleet_table.h"
 #include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
@@ -41,10 +42,6 @@ using kovl::test::ReadUtf8;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path P(const QString& text) {
-    return fs::path(text.toStdU16String());
-}
 
 // Qt 6.4's QTest makes no double click of the first click a process sends, so the row is clicked
 // first, as a user picks it, and then double-clicked.
@@ -64,7 +61,7 @@ class FleetDialogTest : public QObject {
         qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
         // Four recordings in two folders and a short file that is refused.
-        root_ = P(park_.path());
+        root_ = ToPath(park_.path());
         fs::create_directories(root_ / "north");
         for (std::uint32_t seed = 1; seed <= 4; ++seed) {
             const fs::path file =
@@ -151,13 +148,13 @@ class FleetDialogTest : public QObject {
         const QRect first = table->visualRect(dialog.proxy()->index(0, 2));
         DoubleClick(table, first.center());
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(P(opened.first().first().toString()), expected_.front().path);
+        QCOMPARE(ToPath(opened.first().first().toString()), expected_.front().path);
         // From the keyboard: Enter on the current row.
         table->setFocus();
         table->setCurrentIndex(dialog.proxy()->index(1, 0));
         QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(opened.size(), 2);
-        QCOMPARE(P(opened.last().first().toString()), expected_[1].path);
+        QCOMPARE(ToPath(opened.last().first().toString()), expected_[1].path);
         // A refused file is not opened: its message is shown.
         const QRect refused = table->visualRect(dialog.proxy()->index(4, 0));
         DoubleClick(table, refused.center());
@@ -220,7 +217,7 @@ class FleetDialogTest : public QObject {
     // From the main window: the arrow menu of "Открыть", the dialog, and the recording opened.
     void theMainWindowOpensTheChosenRecording() {
         QTemporaryDir program;
-        MainWindow window(CommandLine{}, P(program.filePath(QStringLiteral("KOVL"))));
+        MainWindow window(CommandLine{}, ToPath(program.filePath(QStringLiteral("KOVL"))));
         window.show();
         QTRY_VERIFY(window.StartUpFinished());
         auto* open = test::Find<QAction>(&window, "GetFromFile");

@@ -31,6 +31,7 @@
 #include "model/period_combination.h"
 #include "model/recorder_image.h"
 #include "qtui/looks.h"
+#include "qtui/text_conversion.h"
 #include "tests/qtui/support/scripted_prompt.h"
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
@@ -39,13 +40,7 @@
 
 using namespace kovl;
 
-namespace {
-
-std::filesystem::path P(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
-} // namespace
+namespace {} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -55,11 +50,13 @@ class MainWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     QString samplePath_;
 
-    std::filesystem::path Executable() const { return P(dir_->filePath(QStringLiteral("KOVL"))); }
+    std::filesystem::path Executable() const {
+        return ToPath(dir_->filePath(QStringLiteral("KOVL")));
+    }
 
     QString WriteImage(const QString& name, const RecorderImage& image) const {
         const QString path = dir_->filePath(name);
-        if (!SaveDataFile(P(path), image))
+        if (!SaveDataFile(ToPath(path), image))
             qFatal("cannot write a fixture");
         return path;
     }
@@ -427,7 +424,7 @@ class MainWindowTest : public QObject {
         window.show();
         QTRY_VERIFY(window.StartUpFinished());
         QCOMPARE(prompt.messages,
-                 (QStringList{QString::fromStdString(DamagedSettingsMessage(P(ini))),
+                 (QStringList{QString::fromStdString(DamagedSettingsMessage(ToPath(ini))),
                               QString::fromUtf8(kDataVersionMessage)}));
         QCOMPARE(moments.windowShown, (QList<bool>{true, true}));
         QVERIFY(!window.dataValid());

@@ -21,6 +21,7 @@
 #include "model/data_file.h"
 #include "protocol/replies.h"
 #include "protocol/request_frames.h"
+#include "qtui/text_conversion.h"
 #include "simulator/qt/simulator_server.h"
 #include "tests/qtui/support/file_contents.h"
 #include "tests/qtui/support/scripted_prompt.h"
@@ -57,7 +58,7 @@ class SimulatorWindowTest : public QObject {
         qputenv("KOVL_SIMULATOR_ADDRESS", "127.0.0.1");
         sample_ = NewSampleImage({3, false});
         samplePath_ = dir_.filePath(QStringLiteral("sample.bbu"));
-        QVERIFY(SaveDataFile(std::filesystem::path(samplePath_.toStdU16String()), *sample_));
+        QVERIFY(SaveDataFile(ToPath(samplePath_), *sample_));
     }
 
     void theSimulatorTabServesTheOpenedFileAndReportsToTheMonitor() {
@@ -73,9 +74,7 @@ class SimulatorWindowTest : public QObject {
         qputenv("KOVL_MONITOR_WINDOW", "present");
         {
             test::ScriptedPrompt prompt;
-            MainWindow window(
-                CommandLine{},
-                std::filesystem::path(dir_.filePath(QStringLiteral("KOVL")).toStdU16String()));
+            MainWindow window(CommandLine{}, ToPath(dir_.filePath(QStringLiteral("KOVL"))));
             window.show();
             QTRY_VERIFY_WITH_TIMEOUT(ReadUtf8(log).contains(QStringLiteral("ПОСтарт")), 5000);
             prompt.openFiles.push_back(samplePath_);
@@ -188,9 +187,7 @@ class SimulatorWindowTest : public QObject {
                 file.write("\r\n");
             }
             test::ScriptedPrompt prompt;
-            MainWindow window(
-                CommandLine{},
-                std::filesystem::path(folder.filePath(QStringLiteral("KOVL")).toStdU16String()));
+            MainWindow window(CommandLine{}, ToPath(folder.filePath(QStringLiteral("KOVL"))));
             window.show();
             auto* pages = Find<QTabWidget>(&window, "PageControl1");
             auto* page = window.findChild<SimulatorPage*>();

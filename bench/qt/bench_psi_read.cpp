@@ -71,8 +71,7 @@ void BM_ReadingDeviceReadRunOverPty(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingDeviceReadRunOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-using kovl::bench::Clock;
-using kovl::bench::Seconds;
+using kovl::bench::SkipWith;
 
 // The terminal, raw, for the bare client.
 int OpenRaw(const std::string& port) {
@@ -147,28 +146,15 @@ void AgainstTheFloor(benchmark::State& state, std::uint32_t seed, Bare bare, Run
         std::filesystem::remove(served);
         return;
     }
-    double floorSeconds = 0, runSeconds = 0;
-    for (auto _ : state) {
-        const auto floorStart = Clock::now();
-        if (!bare(fd)) {
-            state.SkipWithError("the bare client failed");
-            break;
-        }
-        const auto runStart = Clock::now();
-        const kovl::Status done = run(emulator.port());
-        const auto runEnd = Clock::now();
-        if (!done) {
-            state.SkipWithError(done.message().c_str());
-            break;
-        }
-        floorSeconds += Seconds(runStart - floorStart);
-        runSeconds += Seconds(runEnd - runStart);
-        state.SetIterationTime(Seconds(runEnd - runStart));
-    }
+    kovl::bench::TimeAgainstFloor(
+        state, "run", [&] { return bare(fd) || SkipWith(state, "the bare client failed"); },
+        [&] {
+            const kovl::Status done = run(emulator.port());
+            return done || SkipWith(state, done.message());
+        });
     ::close(fd);
     emulator.Stop();
     std::filesystem::remove(served);
-    kovl::bench::SetFloorCounters(state, floorSeconds, "run", runSeconds);
 }
 
 void BM_ReadingDeviceReadRunAgainstItsFloor(benchmark::State& state) {

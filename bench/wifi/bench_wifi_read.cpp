@@ -20,8 +20,7 @@
 
 namespace {
 
-using kovl::bench::Clock;
-using kovl::bench::Seconds;
+using kovl::bench::SkipWith;
 
 kovl::bench::SimulatorProcess g_server;
 
@@ -35,28 +34,18 @@ void BM_WholeImageReadAgainstItsFloor(benchmark::State& state) {
     }
     auto floorImage = std::make_unique<kovl::RecorderImage>();
     auto image = std::make_unique<kovl::RecorderImage>();
-    double floorSeconds = 0, readSeconds = 0;
-    for (auto _ : state) {
-        const auto floorStart = Clock::now();
-        if (!kovl::bench::BareRead(fd, *floorImage)) {
-            state.SkipWithError("bare read failed");
-            break;
-        }
-        const auto readStart = Clock::now();
-        const kovl::Status read = kovl::ReadWholeImage(link, *image);
-        const auto readEnd = Clock::now();
-        if (!read) {
-            state.SkipWithError(read.message().c_str());
-            break;
-        }
-        floorSeconds += Seconds(readStart - floorStart);
-        readSeconds += Seconds(readEnd - readStart);
-        state.SetIterationTime(Seconds(readEnd - readStart));
-    }
+    kovl::bench::TimeAgainstFloor(
+        state, "read",
+        [&] {
+            return kovl::bench::BareRead(fd, *floorImage) || SkipWith(state, "bare read failed");
+        },
+        [&] {
+            const kovl::Status read = kovl::ReadWholeImage(link, *image);
+            return read || SkipWith(state, read.message());
+        });
     ::close(fd);
     if (image->bytes != floorImage->bytes)
         state.SkipWithError("the two reads differ");
-    kovl::bench::SetFloorCounters(state, floorSeconds, "read", readSeconds);
 }
 BENCHMARK(BM_WholeImageReadAgainstItsFloor)
     ->UseManualTime()

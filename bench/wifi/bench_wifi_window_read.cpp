@@ -30,8 +30,7 @@
 
 namespace {
 
-using kovl::bench::Clock;
-using kovl::bench::Seconds;
+using kovl::bench::SkipWith;
 
 kovl::bench::SimulatorProcess g_server;
 const QString kCode = QStringLiteral("bench");
@@ -59,37 +58,25 @@ void BM_WindowReadAgainstItsFloor(benchmark::State& state) {
         return;
     }
     auto floorImage = std::make_unique<kovl::RecorderImage>();
-    double floorSeconds = 0, readSeconds = 0;
-    for (auto _ : state) {
-        const auto floorStart = Clock::now();
-        if (!kovl::bench::BareRead(fd, *floorImage)) {
-            state.SkipWithError("bare read failed");
-            break;
-        }
-        const auto floorEnd = Clock::now();
-        QEventLoop loop;
-        bool succeeded = false;
-        const auto connection =
-            QObject::connect(&window, &kovl::WifiMainWindow::runFinished, &loop, [&](bool ok) {
-                succeeded = ok;
-                loop.quit();
-            });
-        const auto readStart = Clock::now();
-        window.ReadRecorder();
-        loop.exec();
-        const auto readEnd = Clock::now();
-        QObject::disconnect(connection);
-        if (!succeeded) {
-            state.SkipWithError("the window's read failed");
-            break;
-        }
-        floorSeconds += Seconds(floorEnd - floorStart);
-        readSeconds += Seconds(readEnd - readStart);
-        state.SetIterationTime(Seconds(readEnd - readStart));
-        // A new file name each minute only: the same one is replaced, which is what a user sees.
-    }
+    QEventLoop loop;
+    bool succeeded = false;
+    QObject::connect(&window, &kovl::WifiMainWindow::runFinished, &loop, [&](bool ok) {
+        succeeded = ok;
+        loop.quit();
+    });
+    // A new file name each minute only: the same one is replaced, which is what a user sees.
+    kovl::bench::TimeAgainstFloor(
+        state, "read",
+        [&] {
+            return kovl::bench::BareRead(fd, *floorImage) || SkipWith(state, "bare read failed");
+        },
+        [&] {
+            succeeded = false;
+            window.ReadRecorder();
+            loop.exec();
+            return succeeded || SkipWith(state, "the window's read failed");
+        });
     ::close(fd);
-    kovl::bench::SetFloorCounters(state, floorSeconds, "read", readSeconds);
 }
 BENCHMARK(BM_WindowReadAgainstItsFloor)
     ->UseManualTime()

@@ -21,6 +21,9 @@ inline constexpr const char* kPdfExtension = ".pdf";
 struct PdfRendering {
     QByteArray bytes; // empty when the document could not be rendered
     int pageCount = 0;
+    // The page is drawn at this share of the document's size: 0.85, less where a table needs
+    // more width than the page has.
+    double scale = 0;
     std::string failure; // why not, for the user
 };
 

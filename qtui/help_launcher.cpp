@@ -20,16 +20,20 @@
 namespace kovl {
 namespace {
 
-// A tab widget, or the bar of one, stands for its current page (and that page's own tabs).
+// A tab widget, or the bar of one, stands for its current page (and that page's own tabs, also
+// those a page holds as its direct child: "Остаточный ресурс" inside "Статистическая
+// информация").
 const QWidget* Innermost(const QWidget* widget) {
     if (auto* bar = qobject_cast<const QTabBar*>(widget)) {
         if (auto* tabs = qobject_cast<const QTabWidget*>(bar->parentWidget()))
             widget = tabs;
     }
-    while (auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
-        if (tabs->currentWidget() == nullptr)
-            break;
+    auto* tabs = qobject_cast<const QTabWidget*>(widget);
+    while (tabs != nullptr && tabs->currentWidget() != nullptr) {
         widget = tabs->currentWidget();
+        tabs = qobject_cast<const QTabWidget*>(widget);
+        if (tabs == nullptr)
+            tabs = widget->findChild<const QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
     }
     return widget;
 }

@@ -1,15 +1,42 @@
 #include "qtui/prompt.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTreeView>
 
 namespace kovl {
 namespace {
+
+// Qt's own file dialog opens too small for the documents' proposed names, and its date column
+// cuts the dates ("02.01.2...7 19:19"); a desktop's native dialog keeps its own looks.
+void FitFileDialog(QFileDialog& dialog) {
+    QSize size(kFileDialogWidth, kFileDialogHeight);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QString date =
+            QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
+        list->header()->resizeSection(kFileDialogDateColumn,
+                                      list->fontMetrics().horizontalAdvance(date) + 24);
+    }
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    FitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
 
 class WidgetPrompt final : public Prompt {
   public:
@@ -56,13 +83,16 @@ class WidgetPrompt final : public Prompt {
     }
     std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& filter) override {
-        const QString path = QFileDialog::getOpenFileName(parent, title, folder, filter);
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        QFileDialog dialog(parent, title, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return RunFileDialog(dialog);
     }
     std::optional<QString> AskFolder(QWidget* parent, const QString& title,
                                      const QString& folder) override {
-        const QString path = QFileDialog::getExistingDirectory(parent, title, folder);
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        QFileDialog dialog(parent, title, folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return RunFileDialog(dialog);
     }
     std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& proposedName, const QString& filter,
@@ -71,9 +101,7 @@ class WidgetPrompt final : public Prompt {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         dialog.selectFile(proposedName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
+        return RunFileDialog(dialog);
     }
     bool AskPrinter(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);

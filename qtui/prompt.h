@@ -62,6 +62,12 @@ class Prompt {
     virtual bool AskPrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
+// The size Qt's own file dialogs open at (at most nine tenths of the screen), and the column of
+// their list whose width is set to hold a whole date.
+inline constexpr int kFileDialogWidth = 960;
+inline constexpr int kFileDialogHeight = 540;
+inline constexpr int kFileDialogDateColumn = 3;
+
 // The prompt in use: the real dialogs unless a test installed its own.
 Prompt& CurrentPrompt();
 // Installs `prompt` (not owned); nullptr restores the real dialogs.

@@ -7,8 +7,9 @@ class QCoreApplication;
 namespace kovl {
 
 // Installs Qt's Russian translation (qtbase_ru from Qt's translations folder) into
-// `application`. False when it is not installed there (Debian: qt6-translations-l10n); Qt then
-// keeps its English texts.
+// `application`, and the few texts of the file dialogs it lacks ("Папка" for "Folder"). False
+// when it is not installed there (Debian: qt6-translations-l10n); Qt then keeps its English
+// texts.
 bool InstallQtTranslations(QCoreApplication& application);
 
 } // namespace kovl

@@ -206,9 +206,10 @@ void WifiMainWindow::BuildLayout() {
     auto* page = new QVBoxLayout(mainPage_);
     page->setContentsMargins(6, 6, 6, 6);
     page->addLayout(connectRow);
-    page->addWidget(status_);
     page->addWidget(buttonPanel_);
     page->addWidget(progressRow_);
+    // Last, so that the line coming and going never moves a button under the pointer.
+    page->addWidget(status_);
 
     options_ = new OptionsPanel;
     auto* root = new QVBoxLayout(this);

@@ -7,6 +7,7 @@ std::vector<HelpSection> WorkstationHelpSections() {
         // Pages.
         {"tsMainScroll", "main"},
         {"tsMain", "main"},
+        {"tsResource", "resource"},
         {"StatisticsPage", "statistics"},
         {"OperationalPage", "operational"},
         {"PeriodPage", "period"},
@@ -33,6 +34,7 @@ std::vector<HelpSection> WorkstationHelpSections() {
         {"TfIdent", "operator"},
         {"TfYstanovcshik", "installer"},
         {"TForm8", "open"},
+        {"FleetDialog", "fleet"},
         {"TfPTK", "simulator"},
         {"TfDatchiki", "simulator"},
     };

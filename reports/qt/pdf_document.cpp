@@ -37,6 +37,9 @@ constexpr qreal kBodyPointSize = 12;
 // DejaVu Serif runs about a sixth wider than the Times the documents' tables were sized for; the
 // page is drawn at this scale so their columns hold the same words per line.
 constexpr qreal kScale = 0.85;
+// A table whose words do not fit side by side widens the strip, and the page is drawn smaller,
+// as a browser prints a page too wide for the paper; a word is never split inside a cell.
+constexpr int kWideningRounds = 4;
 constexpr qreal kFooterPointSize = 9;
 
 QString Utf16(std::string_view utf8) {
@@ -142,10 +145,19 @@ PdfRendering RenderPdf(const QString& html, const QString& title, double maxStri
     body.setPointSizeF(kBodyPointSize);
     document.setDefaultFont(body);
     document.setDocumentMargin(0);
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
     document.setHtml(html);
-    // One strip as wide as the page's text area, laid out once without pages of its own.
-    const qreal width = content.width() / kScale;
+    // One strip as wide as the page's text area, laid out without pages of its own.
+    qreal width = content.width() / kScale;
     document.setPageSize(QSizeF(width, -1));
+    for (int round = 0; round < kWideningRounds && document.size().width() > width + 0.5; ++round) {
+        width = document.size().width();
+        document.setPageSize(QSizeF(width, -1));
+    }
+    const qreal scale = content.width() / width;
+    rendering.scale = scale;
     const qreal height = document.size().height();
     if (!(height <= maxStripHeight)) {
         rendering.failure = kPdfTooLongMessage;
@@ -155,7 +167,7 @@ PdfRendering RenderPdf(const QString& html, const QString& title, double maxStri
     std::vector<KeepTogether> spans;
     AddLines(document, spans);
     AddRows(document, document.rootFrame(), spans);
-    const std::vector<double> cuts = PageCuts(height, content.height() / kScale, std::move(spans));
+    const std::vector<double> cuts = PageCuts(height, content.height() / scale, std::move(spans));
     rendering.pageCount = static_cast<int>(cuts.size()) - 1;
 
     QPainter painter(&writer);
@@ -165,7 +177,7 @@ PdfRendering RenderPdf(const QString& html, const QString& title, double maxStri
         const qreal top = cuts[static_cast<std::size_t>(page)];
         const qreal bottom = cuts[static_cast<std::size_t>(page) + 1];
         painter.save();
-        painter.scale(kScale, kScale);
+        painter.scale(scale, scale);
         painter.translate(0, -top);
         const QRectF visible(0, top, width, bottom - top);
         painter.setClipRect(visible);

@@ -2,7 +2,7 @@
 // A document as PDF: the same HTML the browser shows, laid out by Qt's text document on A4
 // portrait pages with 15 mm margins and "Стр. N из M" at the foot of every page. The fonts are
 // DejaVu (fonts-dejavu-core), embedded, so the text is selectable and searchable anywhere. No
-// text line and no table row is split across a page break.
+// text line and no table row is split across a page break, and no word inside a table cell.
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +21,9 @@ inline constexpr const char* kPdfExtension = ".pdf";
 struct PdfRendering {
     QByteArray bytes; // empty when the document could not be rendered
     int pageCount = 0;
+    // The page is drawn at this share of the document's size: 0.85, less where a table needs
+    // more width than the page has.
+    double scale = 0;
     std::string failure; // why not, for the user
 };
 

@@ -1,7 +1,13 @@
 // The real message boxes of the prompt: titled by the window they belong to (or the program),
 // never left for the window system to name; failures with the warning icon.
 #include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -77,6 +83,36 @@ class PromptTest : public QObject {
         QVERIFY(CurrentPrompt().Confirm(&window, QStringLiteral("Продолжить выполнение?")));
         QCOMPARE(seen.title, window.windowTitle());
         QCOMPARE(seen.icon, QMessageBox::Question);
+    }
+
+    // Qt's own save dialog holds the documents' long names and its list whole dates.
+    void theFileDialogFitsNamesAndDates() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("sample.bbu")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString name =
+            QStringLiteral("ОЦЕНКА ОСТАТОЧНОГО РЕСУРСА от 12_01_2023  1007  РП №08232.pdf");
+        bool seen = false;
+        test::WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            seen = true;
+            const QSize wanted =
+                QSize(kFileDialogWidth, kFileDialogHeight)
+                    .boundedTo(dialog.screen()->availableGeometry().size() * 9 / 10);
+            QCOMPARE(dialog.size(), wanted);
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)),
+                                                    QLocale::ShortFormat);
+            QVERIFY(list->header()->sectionSize(kFileDialogDateColumn) >
+                    list->fontMetrics().horizontalAdvance(date));
+            dialog.reject();
+        });
+        QVERIFY(!CurrentPrompt().AskSaveFile(
+            nullptr, QStringLiteral("Сохранение протокола РП"), folder.path(), name,
+            QStringLiteral("Файл отчета (*.pdf)"), QStringLiteral("pdf")));
+        QVERIFY(seen);
     }
 
     void aFailureReachesAScriptedPromptWithTitleAndIcon() {

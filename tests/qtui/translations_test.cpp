@@ -2,11 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "qtui/translations.h"
@@ -38,6 +40,11 @@ class TranslationsTest : public QObject {
         for (const QLabel* label : files.findChildren<QLabel*>())
             labels << label->text().remove(u'&');
         QVERIFY2(labels.contains(QStringLiteral("Имя файла:")), qPrintable(labels.join(u'|')));
+
+        // Its "Тип" column, which Qt's translation leaves in English.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QCOMPARE(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Папка"));
     }
 };
 

@@ -65,6 +65,21 @@ QString VisibleText(QString line) {
     return WithoutSpace(line);
 }
 
+// Words between any spaces, the non-breaking ones too (pdftotext prints those as blanks).
+QStringList Words(QString text) {
+    text.replace(QChar(0x00A0), u' ');
+    text.replace(QChar(0x202F), u' ');
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The words of a line of markup, as a reader sees them.
+QStringList VisibleWords(QString line) {
+    line.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    line.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    line.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return Words(line);
+}
+
 } // namespace
 
 class PdfDocumentTest : public QObject {
@@ -167,6 +182,27 @@ class PdfDocumentTest : public QObject {
             QVERIFY2(flat.contains(visible), qPrintable(QStringLiteral("missing: ") + Text(line)));
         }
         QVERIFY(checked > 100);
+
+        // A cell's words stay whole: a table wider than the page makes the page smaller, it
+        // does not cut "Состояние" into "Состояни" and "е".
+        // pdftotext runs neighbouring cells together ("ГруппаРасчётный"), so a word is looked
+        // for inside the printed words, never across a line or a space.
+        const QString printedWords = Words(text).join(u'\n');
+        int cellWords = 0;
+        for (const std::string_view line : document.lines) {
+            const QString cell = Text(line).trimmed();
+            if (!cell.startsWith(QStringLiteral("<TD")) && !cell.startsWith(QStringLiteral("<TH")))
+                continue;
+            for (const QString& word : VisibleWords(cell)) {
+                // A hyphen or a slash may end a line as it ends a word.
+                if (word.contains(u'-') || word.contains(u'/'))
+                    continue;
+                ++cellWords;
+                QVERIFY2(printedWords.contains(word), qPrintable(QStringLiteral("split: ") + word));
+            }
+        }
+        QVERIFY(cellWords > 20);
+        QVERIFY(rendering.scale > 0.5 && rendering.scale <= 0.85);
 
         // Every font is in the file, so the text reads the same on any computer.
         const QStringList fonts =

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "device/session_texts.h"
 #include "qtui/text_conversion.h"
 #include "tests/qtui/support/opener_recorder.h"
 #include "tests/wifitool/support/device_images.h"
@@ -76,7 +77,9 @@ class WifiHelpTest : public QObject {
         for (const char* message :
              {"Невозможно подключиться к", "Прибор не готов! Повторите действие позже.",
               "Регистратор не прочитан", "Данные в приборе отличаются от записанных",
-              "Ошибка при входе служебный режим!", "Выбранный режим не задан"})
+              "Ошибка при входе служебный режим!", "Выбранный режим не задан",
+              device::kLinkLostMessage, device::kLinkLostInServiceModeMessage,
+              device::kNotConnectedMessage})
             QVERIFY2(html.contains(QString::fromUtf8(message)), message);
         int pictures = 0;
         for (const QRegularExpressionMatch& match :

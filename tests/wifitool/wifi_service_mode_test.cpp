@@ -3,6 +3,7 @@
 // the sensor choice, the relays, a mode change on the device, the recalculation, the E-13 case,
 // the 10-failures rule and the leave with the panel locked.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +340,8 @@ class WifiServiceModeTest : public QObject {
         ServiceModeWindow& service = Prepare(fixture, peer);
         Find<QPushButton>(&fixture.window(), "serviceModeButton")->click();
         QTRY_VERIFY(service.isVisible());
+        auto* panel = Find<QWidget>(&fixture.window(), "buttonPanel");
+        const int panelTop = panel->mapTo(&fixture.window(), QPoint(0, 0)).y();
         service.close();
         QCOMPARE(Commands(peer).back(), (Command{1, 0, 0, 0}));
         QVERIFY(fixture.window().panelLocked());
@@ -347,6 +350,10 @@ class WifiServiceModeTest : public QObject {
         QCOMPARE(service.liveText(), QString());
         // The status says how long the panel waits, and counts down.
         QCOMPARE(fixture.window().statusText(), QStringLiteral("Подождите 10 с…"));
+        // The line comes below the buttons: none moves under the pointer.
+        QTRY_VERIFY(Find<QWidget>(&fixture.window(), "statusLabel")->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(panel->mapTo(&fixture.window(), QPoint(0, 0)).y(), panelTop);
         kovl::test::Picture(&fixture.window(), QStringLiteral("main-panel-countdown"));
         QTRY_COMPARE_WITH_TIMEOUT(fixture.window().statusText(), QStringLiteral("Подождите 9 с…"),
                                   3000);

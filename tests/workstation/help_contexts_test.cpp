@@ -1,7 +1,7 @@
 // F1 and "Справка" open the manual at the section of the page or dialog in front, through the
-// desktop opener's stand-in: the pages, the reporting period, the service options, the
-// operation viewer (modal) and the installer dialog; every section the window names is in the
-// manual.
+// desktop opener's stand-in: the pages, the resource sub-page, the reporting period, the service
+// options, the operation viewer (modal), the fleet summary and the installer dialog; every
+// section the window names is in the manual.
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +24,7 @@
 #include "tests/qtui/support/widget_lookup.h"
 #include "tools/sample/sample_generator.h"
 #include "workstation/command_line.h"
+#include "workstation/dialogs/fleet_dialog.h"
 #include "workstation/dialogs/operation_viewer.h"
 #include "workstation/help_sections.h"
 #include "workstation/main_window.h"
@@ -176,6 +177,20 @@ class HelpContextsTest : public QObject {
         QCOMPARE(OpenedSection(), section);
     }
 
+    // A sub-page with a section of its own: "Остаточный ресурс" of the statistics.
+    void f1OnTheResourceSubPage() {
+        Pages()->setCurrentIndex(1);
+        auto* resource = test::Find<QWidget>(window_.get(), "tsResource");
+        auto* statistics = qobject_cast<QTabWidget*>(resource->parentWidget()->parentWidget());
+        QVERIFY(statistics);
+        statistics->setCurrentWidget(resource);
+        PressF1(Pages()->tabBar());
+        QCOMPARE(OpenedSection(), QStringLiteral("resource"));
+        PressF1(test::Find<QWidget>(window_.get(), "lvResource"));
+        QCOMPARE(OpenedSection(), QStringLiteral("resource"));
+        statistics->setCurrentIndex(0);
+    }
+
     // "Справка" in the toolbar: the section of the page the operator is on.
     void helpActionOpensThePageInFront() {
         Pages()->setCurrentIndex(1);
@@ -203,6 +218,17 @@ class HelpContextsTest : public QObject {
         });
         page->OpenViewerFor(page->LastList(), row);
         QCOMPARE(section, QStringLiteral("viewer"));
+    }
+
+    void f1InTheFleetSummary() {
+        prompt_->folders.push_back(folder_.path());
+        test::Find<QAction>(window_.get(), "FleetSummary")->trigger();
+        auto* dialog = test::Find<FleetDialog>(window_.get(), "FleetDialog");
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY(!dialog->running());
+        PressF1(test::Find<QWidget>(dialog, "lvFleet"));
+        QCOMPARE(OpenedSection(), QStringLiteral("fleet"));
+        dialog->hide();
     }
 
     void f1InTheInstallerDialog() {

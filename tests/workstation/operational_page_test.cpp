@@ -258,6 +258,26 @@ class OperationalPageTest : public QObject {
         QCOMPARE(shown_, 1);
     }
 
+    // All seventeen entries of " Отображать " in view without scrolling, and the window fits a
+    // 1366x768 screen with its frame and the taskbar.
+    void theCheckListShowsEveryEntry() {
+        page_->SetViewerRunner([&](OperationViewer& viewer) {
+            ++shown_;
+            viewer.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            QListWidget* checks = Find<QListWidget>(&viewer, "clbShow");
+            QCOMPARE(checks->count(), 17);
+            const QRect inView = checks->viewport()->rect();
+            for (int row = 0; row < checks->count(); ++row)
+                QVERIFY2(inView.contains(checks->visualItemRect(checks->item(row))),
+                         qPrintable(checks->item(row)->text()));
+            QVERIFY(viewer.height() <= 700);
+            QVERIFY(viewer.width() <= 1366);
+        });
+        page_->OpenViewerFor(kNewestCycle.toStdString(), true);
+        QCOMPARE(shown_, 1);
+    }
+
     // What the operator reads under the chart: every second of the 20-second page, whole and
     // in order; on the minute page as many whole labels as fit, never shortened ones.
     void bottomAxisReadsOneToTwentyOnTheTwentySecondPage() {

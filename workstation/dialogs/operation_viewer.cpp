@@ -57,7 +57,6 @@ OperationViewer::OperationViewer(const OperationView& view, QWidget* parent)
     : QDialog(parent), view_(view) {
     setObjectName(QStringLiteral("TfOper"));
     setWindowTitle(QStringLiteral("Оперативная информация"));
-    resize(1000, 600);
 
     chart_ = new ChartWidget;
     chart_->setObjectName(QStringLiteral("Chart"));
@@ -74,6 +73,9 @@ OperationViewer::OperationViewer(const OperationView& view, QWidget* parent)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(series.checked ? Qt::Checked : Qt::Unchecked);
     }
+    // Every series in view: the list is as tall as its entries, never scrolled.
+    show_->setMinimumHeight(show_->sizeHintForRow(0) * show_->count() + 2 * show_->frameWidth());
+    show_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     showLayout->addWidget(show_);
     auto* allOff = Button("bbAllOff", QStringLiteral("Выключить все"), QString());
     showLayout->addWidget(allOff);
@@ -102,6 +104,8 @@ OperationViewer::OperationViewer(const OperationView& view, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(chart_, 1);
     layout->addLayout(side);
+    // The list decides the height; on a 1366x768 screen the window still fits with its frame.
+    resize(QSize(1000, 600).expandedTo(minimumSizeHint()));
 
     FillChart();
 

@@ -39,20 +39,16 @@ bool HasWriteBackExtension(const std::filesystem::path& path) {
 int LoadWholeImage(const std::filesystem::path& path, bool skipVersionCheck, RecorderImage& image) {
     if (!HasWriteBackExtension(path))
         return PrintError("Файл данных должен быть с расширением *.bbu или *.bbe", kExitFileError);
-    auto bytes = ReadFileBytes(path, kImageSize + 1);
-    if (!bytes)
-        return PrintError(bytes.message(), kExitFileError);
-    if (bytes.value().size() != kImageSize) {
-        std::string message = "«";
-        message += path.string();
-        message += "»: не образ регистратора (";
-        message += std::to_string(bytes.value().size());
-        message += " байт вместо ";
-        message += std::to_string(kImageSize);
-        message += ")";
-        return PrintError(message, kExitFileError);
+    // One byte more than an image, so a longer file shows as longer.
+    auto start = ReadFileStart(path, kImageSize + 1);
+    if (!start)
+        return PrintError(start.message(), kExitFileError);
+    const FileStart& file = start.value();
+    if (file.fileSize != kImageSize || file.bytes.size() != kImageSize) {
+        const std::uint64_t size = file.fileSize != kImageSize ? file.fileSize : file.bytes.size();
+        return PrintError("«" + path.string() + "»: " + DataFileSizeText(size), kExitFileError);
     }
-    LoadImageFromBytes(image, bytes.value());
+    LoadImageFromBytes(image, file.bytes);
     if (!DataVersionAccepted(image.all(), skipVersionCheck))
         return PrintError(kDataVersionMessage, kExitVersionRejected);
     return kExitOk;

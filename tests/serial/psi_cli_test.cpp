@@ -306,6 +306,10 @@ TEST_F(PsiCliTest, PsiWriteRefusesAFileItShouldNotSend) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.err, "") << c.name;
     }
+    // A cut file is named with the size message every other reader gives.
+    EXPECT_NE(RunCli({"psi-write", "--port", emulator.port(), cut.string()})
+                  .err.find(DataFileSizeText(8 * kPageSize)),
+              std::string::npos);
     EXPECT_TRUE(ReadEmulatorLog(log).empty());
     // "--try" lets the data version through.
     const CliRun forced =
